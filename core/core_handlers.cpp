@@ -1,0 +1,9 @@
+#include "core/install.h"
+
+namespace zrk {
+
+void install_core_handlers(Interp& in) {
+  (void)in;
+}
+
+}  // namespace zrk

@@ -1,0 +1,27 @@
+// Each subsystem puts its statement and function handlers into the
+// dispatch tables; install_handlers (interp.h) calls them all.
+#pragma once
+#include <cstdint>
+#include "core/interp.h"
+
+namespace zrk {
+
+inline void set_statement(Interp& in, uint8_t token, StatementHandler h) {
+  in.statements[token - 0xC6] = h;
+}
+inline void set_function(Interp& in, uint8_t token, FunctionHandler h) {
+  in.functions[token - 0x8E] = h;
+}
+
+void install_core_handlers(Interp& in);
+void install_memory_handlers(Interp& in);
+void install_expr_handlers(Interp& in);
+void install_statement_handlers(Interp& in);
+void install_screen_handlers(Interp& in);
+void install_graphics_handlers(Interp& in);
+void install_input_handlers(Interp& in);
+void install_os_handlers(Interp& in);
+void install_sound_handlers(Interp& in);
+void install_machine_code_handlers(Interp& in);
+
+}  // namespace zrk

@@ -1,0 +1,69 @@
+// Interp: the run-time's state. Everything a BASIC program can see lives in
+// the workspace bytes; this struct holds only the pointers the interpreter
+// keeps between them (program pointer, control-stack pointer) and the
+// dispatch tables. One Interp is passed to every run-time operation.
+#pragma once
+#include <cstdint>
+#include "core/workspace_map.h"
+#include "expr/value.h"
+#include "platform/pc.h"
+
+namespace zrk {
+
+struct Interp;
+
+// Where the statement loop continues after a handler.
+enum class Next : uint8_t {
+  Statement,  // ptr is at the end of the handler's statement
+  Line,       // ptr is on the length byte of a program line (a jump)
+};
+
+// Statement handlers (tokens &C6-&FF): entered with ptr on the first
+// non-space character after the keyword.
+using StatementHandler = Next (*)(Interp&);
+// Function handlers (tokens &8E-&C5): entered with ptr just after the token.
+using FunctionHandler = Value (*)(Interp&);
+
+constexpr int kStatementTokens = 0x100 - 0xC6;  // 58
+constexpr int kFunctionTokens = 0xC6 - 0x8E;    // 56
+
+struct Interp {
+  explicit Interp(PC& machine) : pc(machine), ws(machine.workspace()) {}
+  Interp(const Interp&) = delete;
+  Interp& operator=(const Interp&) = delete;
+
+  PC& pc;
+  uint8_t* const ws;  // 64 KB workspace; every interpreter address is an offset here
+
+  uint16_t ptr = 0;   // program pointer: current position in tokenized text
+  uint16_t sp = 0;    // control-stack pointer (grows down from HIMEM)
+
+  StatementHandler statements[kStatementTokens] = {};
+  FunctionHandler functions[kFunctionTokens] = {};
+
+  // Workspace access. Offsets are 16-bit, so every access stays inside the
+  // segment; multi-byte accesses wrap at &FFFF as the 8086 would.
+  uint8_t& byte(uint16_t a) { return ws[a]; }
+  uint16_t word(uint16_t a) const { return uint16_t(ws[a] | ws[uint16_t(a + 1)] << 8); }
+  void set_word(uint16_t a, uint16_t v) {
+    ws[a] = uint8_t(v);
+    ws[uint16_t(a + 1)] = uint8_t(v >> 8);
+  }
+  uint32_t dword(uint16_t a) const { return word(a) | uint32_t(word(uint16_t(a + 2))) << 16; }
+  void set_dword(uint16_t a, uint32_t v) {
+    set_word(a, uint16_t(v));
+    set_word(uint16_t(a + 2), uint16_t(v >> 16));
+  }
+
+  // HIMEM as a 32-bit value (the cell's 0 stands for 65536).
+  uint32_t himem() const {
+    uint16_t h = word(cell::himem);
+    return h == 0 ? 0x10000u : h;
+  }
+  uint8_t flags() const { return ws[cell::sys_flags]; }
+};
+
+// The handlers each subsystem contributes to the dispatch tables.
+void install_handlers(Interp& in);
+
+}  // namespace zrk

@@ -1,0 +1,20 @@
+// The program store: tokenized lines from PAGE to TOP.
+#pragma once
+#include <cstdint>
+
+namespace zrk {
+
+struct Interp;
+
+struct LineSearch {
+  uint16_t line;  // length byte of the first line whose number is >= n
+  bool found;     // its number equals n
+};
+
+uint16_t check_program(Interp& in);  // sets TOP; "Bad program" ends the run
+LineSearch find_line(Interp& in, uint16_t n);
+uint16_t line_number_at(Interp& in, uint16_t p);
+void encode_line_number(uint16_t n, uint8_t out[4]);
+uint16_t decode_line_number(const uint8_t bytes[3]);  // the three bytes after &8D
+
+}  // namespace zrk

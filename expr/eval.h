@@ -1,0 +1,23 @@
+// The expression evaluator: recursive descent over the tokenized text at
+// in.ptr, pending operands on the control stack, no allocation.
+#pragma once
+#include <cstdint>
+#include "expr/value.h"
+
+namespace zrk {
+
+struct Interp;
+
+Value eval_expression(Interp& in);
+Value eval_numeric(Interp& in);
+int32_t eval_integer(Interp& in);
+Value eval_string(Interp& in);
+Value eval_factor(Interp& in);
+Value eval_factor_numeric(Interp& in);
+int32_t eval_factor_integer(Interp& in);
+Value eval_factor_string(Interp& in);
+Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
+void expect_comma(Interp& in);
+void expect_close_bracket(Interp& in);
+
+}  // namespace zrk

@@ -1,0 +1,14 @@
+// File channels: DOS handles, buffered pages for handles 5-8, whole files.
+#pragma once
+#include <cstdint>
+
+namespace zrk {
+
+struct Interp;
+
+void close_all_channels(Interp& in, bool and_spool);  // CLOSE#0; the exit path also closes *SPOOL
+// Loads the file named by the CR-ended text at name_addr to workspace
+// offset dest, reading at most max bytes; returns the byte count.
+uint32_t load_file(Interp& in, uint16_t name_addr, uint16_t dest, uint32_t max);
+
+}  // namespace zrk

@@ -1,0 +1,68 @@
+// The virtual PC: 1 MB of memory and the devices and services around it.
+// Each device is a component in its own header; PC owns one of each.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include "platform/clock.h"
+#include "platform/cpu.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+#include "platform/transcript.h"
+#include "platform/video.h"
+
+namespace zrk {
+
+class Backend;
+
+// Fixed places in the 1 MB address space (segments).
+namespace seg {
+constexpr uint16_t bios_data = 0x0040;
+constexpr uint16_t psp = 0x0100;        // program segment prefix
+constexpr uint16_t workspace = 0x0110;  // the 64 KB workspace, then 1 KB of channel buffers
+constexpr uint16_t ega = 0xA000;
+constexpr uint16_t mono_text = 0xB000;
+constexpr uint16_t colour = 0xB800;
+constexpr uint16_t rom = 0xF000;        // trap stubs
+}  // namespace seg
+
+constexpr uint32_t kMemorySize = 0x100000;
+
+class PC {
+ public:
+  PC();
+  PC(const PC&) = delete;
+  PC& operator=(const PC&) = delete;
+
+  // Flat memory; the EGA window at A000h goes through the graphics
+  // controller, so CPU accesses use read8/write8.
+  alignas(16) uint8_t mem[kMemorySize];
+
+  uint8_t read8(uint32_t addr) {
+    addr &= 0xFFFFF;
+    if ((addr & 0xF0000) == 0xA0000) return video.read_plane(addr - 0xA0000);
+    return mem[addr];
+  }
+  void write8(uint32_t addr, uint8_t v) {
+    addr &= 0xFFFFF;
+    if ((addr & 0xF0000) == 0xA0000) { video.write_plane(addr - 0xA0000, v); return; }
+    mem[addr] = v;
+  }
+  uint16_t read16(uint32_t addr) { return uint16_t(read8(addr) | read8(addr + 1) << 8); }
+  void write16(uint32_t addr, uint16_t v) { write8(addr, uint8_t(v)); write8(addr + 1, uint8_t(v >> 8)); }
+
+  uint8_t* workspace() { return mem + uint32_t(seg::workspace) * 16; }
+
+  Cpu cpu;
+  Video video;
+  Keyboard keyboard;
+  Mouse mouse;
+  Clock clock;
+  Speaker speaker;
+  Dos dos;
+  Transcript transcript;
+  Backend* backend = nullptr;  // the host display, if any
+};
+
+}  // namespace zrk

@@ -1,0 +1,24 @@
+// The --display none transcript: displayed characters as UTF-8, LF as newline.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+namespace zrk {
+
+class Transcript {
+ public:
+  void set_output(std::FILE* out) { out_ = out; }
+  bool enabled() const { return out_ != nullptr; }
+  // A character the VDU driver displayed (32-255, CP437 above 126).
+  void displayed(uint8_t c);
+  void line_feed();
+  void flush();
+
+ private:
+  std::FILE* out_ = nullptr;
+};
+
+// CP437 code point table for bytes 0-255.
+extern const char16_t kCp437[256];
+
+}  // namespace zrk

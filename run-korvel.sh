@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs KORVEL on the shipped rosters.
+# Extra arguments go to korvel (for example --display terminal).
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$root/build" -j"$(nproc)" --target korvel
+cd "$root/app/rosters"
+exec "$root/build/korvel" "$@"
