@@ -1,0 +1,113 @@
+#include "statements/control_stack.h"
+#include "core/text.h"
+#include "core/workspace_map.h"
+
+namespace zrk {
+
+bool stack_empty(const Interp& in) {
+  uint32_t sp = in.sp == 0 ? 0x10000u : in.sp;
+  return sp >= in.himem();
+}
+
+uint16_t top_frame_kind(const Interp& in) {
+  return stack_empty(in) ? 0 : in.word(in.sp);
+}
+
+uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
+  stack_space_check(in);
+  in.sp = uint16_t(in.sp - size);
+  in.set_word(in.sp, kind);
+  return in.sp;
+}
+
+void drop_frame(Interp& in, uint16_t size) { in.sp = uint16_t(in.sp + size); }
+
+void push_error_local_frame(Interp& in) {
+  uint16_t mark = in.word(cell::error_stack_mark);
+  uint16_t handler = in.word(cell::error_handler_ptr);
+  uint16_t f = push_frame(in, kErrorLocalFrameSize, kFrameErrorLocal);
+  in.set_word(uint16_t(f + frame::saved_mark), mark);
+  in.set_word(uint16_t(f + frame::saved_handler), handler);
+}
+
+void unwind_error_local_frames(Interp& in) {
+  while (top_frame_kind(in) == kFrameErrorLocal) {
+    in.set_word(cell::error_stack_mark, in.word(uint16_t(in.sp + frame::saved_mark)));
+    in.set_word(cell::error_handler_ptr, in.word(uint16_t(in.sp + frame::saved_handler)));
+    drop_frame(in, kErrorLocalFrameSize);
+  }
+}
+
+void push_local_frame(Interp& in, VarRef ref) {
+  if (ref.type & 0x80) {
+    uint16_t text;
+    uint8_t length;
+    if (ref.type == kTypeStringVar) {
+      length = in.ws[ref.addr];
+      text = in.word(uint16_t(ref.addr + 2));
+    } else {
+      text = ref.addr;
+      length = 0;
+      while (length < 255 && in.ws[uint16_t(text + length)] != kCR) ++length;
+    }
+    uint16_t f = push_frame(in, uint16_t(frame::local_data + length), kFrameLocal);
+    in.set_word(uint16_t(f + frame::local_var), ref.addr);
+    in.ws[uint16_t(f + frame::local_size)] = length;
+    in.ws[uint16_t(f + frame::local_type)] = ref.type;
+    for (uint16_t i = 0; i < length; ++i)
+      in.ws[uint16_t(f + frame::local_data + i)] = in.ws[uint16_t(text + i)];
+    return;
+  }
+  uint8_t exponent = 0;
+  uint16_t high = 0, low;
+  if (ref.type == kTypeByte) {
+    low = in.ws[ref.addr];
+  } else {
+    low = in.word(ref.addr);
+    high = in.word(uint16_t(ref.addr + 2));
+    if (ref.type == kTypeReal) exponent = in.ws[uint16_t(ref.addr + 4)];
+  }
+  uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
+  in.set_word(uint16_t(f + frame::local_var), ref.addr);
+  in.ws[uint16_t(f + frame::local_size)] = exponent;
+  in.ws[uint16_t(f + frame::local_type)] = ref.type;
+  in.set_word(uint16_t(f + frame::local_data), high);
+  in.set_word(uint16_t(f + frame::local_data + 2), low);
+}
+
+void restore_local_frame(Interp& in) {
+  uint16_t f = in.sp;
+  VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[uint16_t(f + frame::local_type)]};
+  if (ref.type & 0x80) {
+    uint8_t length = in.ws[uint16_t(f + frame::local_size)];
+    // The saved characters stay on the stack until the store has copied them.
+    store_value(in, ref, Value::of_string(uint16_t(f + frame::local_data), length));
+    drop_frame(in, uint16_t(frame::local_data + length));
+    return;
+  }
+  uint16_t high = in.word(uint16_t(f + frame::local_data));
+  uint16_t low = in.word(uint16_t(f + frame::local_data + 2));
+  if (ref.type == kTypeByte) {
+    in.ws[ref.addr] = uint8_t(low);
+  } else {
+    in.set_word(ref.addr, low);
+    in.set_word(uint16_t(ref.addr + 2), high);
+    if (ref.type == kTypeReal) in.ws[uint16_t(ref.addr + 4)] = in.ws[uint16_t(f + frame::local_size)];
+  }
+  drop_frame(in, kNumericLocalFrameSize);
+}
+
+uint16_t unwind_locals(Interp& in) {
+  for (;;) {
+    uint16_t kind = top_frame_kind(in);
+    if (kind == kFrameErrorLocal) {
+      unwind_error_local_frames(in);
+    } else if (kind == kFrameLocal) {
+      restore_local_frame(in);
+    } else {
+      return kind;
+    }
+  }
+}
+
+}  // namespace zrk

@@ -1,0 +1,295 @@
+#include "statements/procedures.h"
+#include <cstring>
+#include "core/errors.h"
+#include "core/loop.h"
+#include "core/text.h"
+#include "core/workspace_map.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "memory/variables.h"
+#include "statements/control_stack.h"
+#include "statements/tokens.h"
+
+namespace zrk {
+
+namespace {
+
+// FN bodies run as nested statement loops. The innermost call's result
+// passes from "=" to call_function here; depth tells "=" whether a call
+// is running at all.
+struct FunctionCalls {
+  int depth = 0;
+  Value result{};
+  uintptr_t stack_base = 0;
+};
+FunctionCalls calls;
+
+// Native recursion is bounded well inside the host thread's stack; deeper
+// FN nesting is refused as the workspace stack would refuse it.
+constexpr uintptr_t kMaxNativeStack = 4u << 20;
+
+struct DepthGuard {
+  DepthGuard() { ++calls.depth; }
+  ~DepthGuard() { --calls.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// The end of a definition name at p: name characters, then "$" or "%".
+uint16_t name_end(const Interp& in, uint16_t p) {
+  while (is_name_char(in.ws[p])) ++p;
+  if (in.ws[p] == '$' || in.ws[p] == '%') ++p;
+  return p;
+}
+
+// Finds the node named by the len bytes at name in the list at head_cell.
+// Returns its value address, or 0 with *link the word to chain a new node to.
+uint16_t find_node(Interp& in, uint16_t head_cell, uint16_t name, uint16_t len, uint16_t* link) {
+  uint16_t prev = head_cell;
+  for (uint16_t node = in.word(head_cell); node != 0; node = in.word(node)) {
+    uint16_t stored = uint16_t(node + 2);
+    uint16_t i = 0;
+    while (i < len && in.ws[uint16_t(stored + i)] == in.ws[uint16_t(name + i)]) ++i;
+    if (i == len && in.ws[uint16_t(stored + len)] == 0) return uint16_t(stored + len + 1);
+    prev = node;
+  }
+  if (link) *link = prev;
+  return 0;
+}
+
+// Records the definition at def_pos for the name at name in the list.
+void record_definition(Interp& in, uint16_t head_cell, uint16_t name, uint16_t len,
+                       uint16_t def_pos) {
+  uint16_t link = 0;
+  uint16_t value = find_node(in, head_cell, name, len, &link);
+  if (value == 0) {
+    uint16_t node = in.word(cell::free_ptr);
+    uint8_t last = in.ws[uint16_t(name + len - 1)];
+    if (last == '(' && len > 1) last = in.ws[uint16_t(name + len - 2)];
+    uint16_t value_size = (last == '$' || last == '%') ? 4 : 5;
+    in.set_word(node, 0);
+    for (uint16_t i = 0; i < len; ++i) in.ws[uint16_t(node + 2 + i)] = in.ws[uint16_t(name + i)];
+    in.ws[uint16_t(node + 2 + len)] = 0;
+    value = uint16_t(node + 3 + len);
+    for (uint16_t i = 0; i < value_size; ++i) in.ws[uint16_t(value + i)] = 0;
+    in.set_word(link, node);
+    in.set_word(cell::free_ptr, uint16_t(value + value_size));
+    stack_space_check(in);
+  }
+  in.set_word(value, def_pos);
+}
+
+// Walks the whole program and records every DEF FN and DEF PROC line.
+void scan_definitions(Interp& in) {
+  uint32_t line = in.word(cell::page);
+  while (line < 0xFFFC && in.ws[line] != 0) {
+    uint16_t p = uint16_t(line + 3);
+    if (in.ws[p] == tok::kDef) {
+      ++p;
+      while (in.ws[p] == ' ') ++p;
+      uint8_t kind = in.ws[p];
+      if ((kind == tok::kFn || kind == tok::kProc) && is_name_char(in.ws[uint16_t(p + 1)])) {
+        uint16_t name = uint16_t(p + 1);
+        uint16_t end = name_end(in, name);
+        uint16_t len = uint16_t(end - name + (in.ws[end] == '(' ? 1 : 0));
+        record_definition(in, kind == tok::kFn ? cell::fn_head : cell::proc_head, name, len, end);
+      }
+    }
+    line += in.ws[line];
+  }
+}
+
+// Pending arguments on the control stack: variable address, type, string
+// length, then the five number bytes or the characters.
+constexpr uint16_t kArgHeader = 4;
+
+void push_argument(Interp& in, VarRef formal, const Value& v) {
+  stack_space_check(in);
+  if (v.is_string()) {
+    in.sp = uint16_t(in.sp - kArgHeader - v.str_len);
+    for (uint16_t i = 0; i < v.str_len; ++i)
+      in.ws[uint16_t(in.sp + kArgHeader + i)] = in.ws[uint16_t(v.str_addr + i)];
+    in.ws[uint16_t(in.sp + 3)] = v.str_len;
+  } else {
+    in.sp = uint16_t(in.sp - kArgHeader - 5);
+    uint8_t bytes[5];
+    pack_real(v, bytes);
+    for (uint16_t i = 0; i < 5; ++i) in.ws[uint16_t(in.sp + kArgHeader + i)] = bytes[i];
+    in.ws[uint16_t(in.sp + 3)] = 0;
+  }
+  in.set_word(in.sp, formal.addr);
+  in.ws[uint16_t(in.sp + 2)] = formal.type;
+}
+
+void assign_top_argument(Interp& in) {
+  VarRef formal{in.word(in.sp), in.ws[uint16_t(in.sp + 2)]};
+  uint16_t data = uint16_t(in.sp + kArgHeader);
+  if (formal.type & 0x80) {
+    uint8_t len = in.ws[uint16_t(in.sp + 3)];
+    store_value(in, formal, Value::of_string(data, len));
+    drop_frame(in, uint16_t(kArgHeader + len));
+  } else {
+    uint8_t bytes[5];
+    for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
+    store_number(in, formal, unpack_real(bytes));
+    drop_frame(in, uint16_t(kArgHeader + 5));
+  }
+}
+
+uint16_t skip_spaces_at(const Interp& in, uint16_t p) {
+  while (in.ws[p] == ' ') ++p;
+  return p;
+}
+
+struct Call {
+  uint16_t frame;   // the ProcFrame or FnFrame
+  uint16_t body;    // where the body starts
+  uint16_t after;   // the call site after the name or the argument list
+};
+
+// Enters a PROC or FN call at in.ptr (just after the token): pushes the
+// frame, saves the formals and binds the arguments.
+Call enter_call(Interp& in, bool is_fn) {
+  stack_space_check(in);
+  uint16_t name = in.ptr;
+  if (!is_name_char(in.ws[name])) raise_error(kBadCall);
+  uint16_t end = name_end(in, name);
+  uint16_t len = uint16_t(end - name + (in.ws[end] == '(' ? 1 : 0));
+  uint16_t head = is_fn ? cell::fn_head : cell::proc_head;
+  uint16_t value = find_node(in, head, name, len, nullptr);
+  if (value == 0) {
+    scan_definitions(in);
+    value = find_node(in, head, name, len, nullptr);
+    if (value == 0) raise_error(kNoSuchFnProc);
+  }
+  uint16_t def = in.word(value);
+
+  Call call{push_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc), def, end};
+  uint16_t site = skip_spaces_at(in, end);
+  if (in.ws[site] != '(') return call;
+  def = skip_spaces_at(in, def);
+  if (in.ws[def] != '(') raise_error(kSyntaxError);
+  uint16_t formals = uint16_t(def + 1);
+
+  // Save every formal's current value.
+  in.ptr = formals;
+  for (;;) {
+    push_local_frame(in, find_or_create(in));
+    uint8_t c = peek_char(in);
+    ++in.ptr;
+    if (c == ')') break;
+    if (c != ',') raise_error(kMissingBracket);
+  }
+  call.body = in.ptr;
+
+  // Evaluate the arguments while the formals still hold their old values.
+  uint16_t f = formals;
+  uint16_t a = uint16_t(site + 1);
+  int count = 0;
+  for (;;) {
+    in.ptr = f;
+    VarRef formal = find_or_create(in);
+    f = in.ptr;
+    in.ptr = a;
+    Value v = eval_expression(in);
+    a = in.ptr;
+    if (bool(formal.type & 0x80) != v.is_string()) raise_error(kTypeMismatch);
+    push_argument(in, formal, v);
+    ++count;
+    f = skip_spaces_at(in, f);
+    a = skip_spaces_at(in, a);
+    uint8_t fc = in.ws[f], ac = in.ws[a];
+    ++f;
+    ++a;
+    if (fc == ',' && ac == ',') continue;
+    if (fc == ')' && ac == ')') break;
+    raise_error(kArguments);
+  }
+  while (count-- > 0) assign_top_argument(in);
+  call.after = a;
+  return call;
+}
+
+void copy_to_accumulator(Interp& in, Value& v) {
+  if (v.str_addr == cell::string_accumulator) return;
+  uint8_t text[256];
+  for (uint16_t i = 0; i < v.str_len; ++i) text[i] = in.ws[uint16_t(v.str_addr + i)];
+  std::memcpy(in.ws + cell::string_accumulator, text, v.str_len);
+  v.str_addr = cell::string_accumulator;
+}
+
+}  // namespace
+
+Value call_function(Interp& in) {
+  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (calls.depth == 0) calls.stack_base = here;
+  else if (calls.stack_base - here > kMaxNativeStack) raise_error(kNoRoom);
+  Call call = enter_call(in, true);
+  in.set_word(uint16_t(call.frame + frame::position), call.after);
+  in.ptr = call.body;
+  {
+    DepthGuard guard;
+    statement_loop(in);
+  }
+  return calls.result;
+}
+
+void return_from_function(Interp& in) {
+  Value v = eval_expression(in);
+  if (v.is_string()) copy_to_accumulator(in, v);
+  if (unwind_locals(in) != kFrameFn || calls.depth == 0) raise_error(kNoFn);
+  uint16_t pos = in.word(uint16_t(in.sp + frame::position));
+  drop_frame(in, kReturnFrameSize);
+  in.set_word(cell::stmt_ptr, pos);
+  in.ptr = pos;
+  calls.result = v;
+}
+
+Next statement_proc(Interp& in) {
+  // The loop has skipped spaces after the token; the name must follow it directly.
+  if (in.ws[uint16_t(in.ptr - 1)] == ' ') raise_error(kBadCall);
+  Call call = enter_call(in, false);
+  in.set_word(uint16_t(call.frame + frame::position), call.after);
+  in.ptr = call.body;
+  return Next::Statement;
+}
+
+Next statement_proc_in_list(Interp& in) {
+  Call call = enter_call(in, false);
+  uint16_t end = call.after;
+  while (!at_statement_end(in.ws[end])) ++end;
+  in.set_word(uint16_t(call.frame + frame::position), end);
+  in.ptr = call.body;
+  return Next::Statement;
+}
+
+Next statement_endproc(Interp& in) {
+  if (unwind_locals(in) != kFrameProc) raise_error(kNoProc);
+  in.ptr = in.word(uint16_t(in.sp + frame::position));
+  drop_frame(in, kReturnFrameSize);
+  return Next::Statement;
+}
+
+Next statement_local(Interp& in) {
+  uint16_t kind = top_frame_kind(in);
+  if (kind != kFrameProc && kind != kFrameFn && kind != kFrameLocal) raise_error(kNotLocal);
+  uint16_t list = in.ptr;
+  for (;;) {
+    push_local_frame(in, find_or_create(in));
+    if (peek_char(in) != ',') break;
+    ++in.ptr;
+  }
+  uint16_t end = in.ptr;
+  in.ptr = list;
+  for (;;) {
+    VarRef ref = find_or_create(in);
+    if (ref.type & 0x80) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
+    else store_number(in, ref, Value::of_int(0));
+    if (peek_char(in) != ',') break;
+    ++in.ptr;
+  }
+  in.ptr = end;
+  return Next::Statement;
+}
+
+}  // namespace zrk
