@@ -20,4 +20,10 @@ Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
 void expect_comma(Interp& in);
 void expect_close_bracket(Interp& in);
 
+// A string operand waiting on the control stack: its bytes under a
+// two-byte header (length, operator code) at the new stack pointer.
+void push_pending_string(Interp& in, const Value& s, uint8_t code = 0);
+// Copies the string on top of the stack into the string accumulator and pops it.
+Value pop_pending_string(Interp& in);
+
 }  // namespace zrk

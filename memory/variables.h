@@ -2,11 +2,10 @@
 // variable references, assignment and the heap/stack space check.
 #pragma once
 #include <cstdint>
+#include "core/interp.h"
 #include "expr/value.h"
 
 namespace zrk {
-
-struct Interp;
 
 // Type codes of variable references.
 enum VarType : uint8_t {
@@ -24,15 +23,38 @@ struct VarRef {
 
 enum class RefResult : uint8_t { Found, NotFound, NotVariable };
 
+// A name looked up in the variable lists.
+struct NameLookup {
+  RefResult result;
+  uint16_t addr;  // Found: value address; NotFound: link word a new entry is chained at
+  uint8_t type;   // the name's type code (for an array name: its element type)
+  bool array;     // the name ends in "("
+};
+
+// Looks up the name at in.ptr. Found: in.ptr moves past the name (onto the
+// "(" of an array name); otherwise in.ptr is unchanged.
+NameLookup lookup_name(Interp& in);
+// Builds an entry for the name at in.ptr at free_ptr, chains it at link and
+// returns its (zeroed) value address; in.ptr moves as for a found name.
+uint16_t create_variable(Interp& in, uint16_t link);
+
 // General reference at in.ptr (indirection, names, array elements). On
-// NotFound, *link is where a new entry would be chained and in.ptr is
+// NotFound, *link is where a new entry would be chained, *array tells
+// whether the name ends in "(", out.type is the name's type and in.ptr is
 // left at the name's start.
-RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link = nullptr);
+RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link = nullptr, bool* array = nullptr);
 VarRef find_or_create(Interp& in);              // INPUT, READ, LOCAL, parameters
 void store_number(Interp& in, VarRef ref, const Value& number);
 void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and strings
 Value load_value(Interp& in, VarRef ref);        // a string variable's value refers to its own storage
 void clear_variables(Interp& in);
 void stack_space_check(Interp& in);
+
+// The stack pointer as a 32-bit value (an empty stack at HIMEM 65536 is 0).
+inline uint32_t stack_top(const Interp& in) { return in.sp == 0 ? 0x10000u : in.sp; }
+
+// LET, explicit (token &E9) and implied (a statement that starts with a
+// name or an indirection operator).
+Next let_statement(Interp& in);
 
 }  // namespace zrk

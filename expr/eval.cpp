@@ -1,0 +1,410 @@
+#include "expr/eval.h"
+
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "expr/arith.h"
+#include "expr/number_text.h"
+#include "memory/strings.h"
+#include "memory/variables.h"
+
+namespace zrk {
+
+namespace {
+
+// Binding strength of the binary levels; a higher number binds tighter.
+enum Level : uint8_t {
+  kNoOperator = 0,
+  kLevelOr = 1,       // OR EOR
+  kLevelAnd = 2,      // AND
+  kLevelCompare = 3,  // = <> < > <= >=
+  kLevelAdd = 4,      // + -
+  kLevelMultiply = 5, // * / MOD DIV
+  kLevelPower = 6,    // ^
+};
+
+// Operator codes (the low four bits of the operator's character or token).
+enum OpCode : uint8_t {
+  kOpAnd = 0, kOpDiv = 1, kOpEor = 2, kOpMod = 3, kOpOr = 4,
+  kOpLessEqual = 5, kOpNotEqual = 6, kOpGreaterEqual = 7, kOpLess = 8, kOpEqual = 9,
+  kOpMultiply = 10, kOpAdd = 11, kOpGreater = 12, kOpSubtract = 13, kOpPower = 14,
+  kOpDivide = 15,
+};
+
+struct Operator {
+  uint8_t level;
+  uint8_t code;
+  uint8_t length;   // bytes of text it takes
+  bool malformed;   // "==", "<<" or ">>"
+};
+
+bool is_relation_char(uint8_t c) { return c == '<' || c == '=' || c == '>'; }
+
+Operator relational_operator(const uint8_t* text) {
+  uint8_t first = text[0];
+  uint8_t second = text[1];
+  if (!is_relation_char(second)) {
+    uint8_t code = first == '>' ? uint8_t(kOpGreater) : uint8_t((first - 4) & 15);
+    return {kLevelCompare, code, 1, false};
+  }
+  if (second == first) return {kLevelCompare, 0, 2, true};
+  return {kLevelCompare, uint8_t((first + second - 4) & 15), 2, false};
+}
+
+// The operator at p, if any (spaces already skipped).
+Operator operator_at(const Interp& in, uint16_t p) {
+  switch (in.ws[p]) {
+    case 0x80: return {kLevelAnd, kOpAnd, 1, false};
+    case 0x81: return {kLevelMultiply, kOpDiv, 1, false};
+    case 0x82: return {kLevelOr, kOpEor, 1, false};
+    case 0x83: return {kLevelMultiply, kOpMod, 1, false};
+    case 0x84: return {kLevelOr, kOpOr, 1, false};
+    case '*': return {kLevelMultiply, kOpMultiply, 1, false};
+    case '/': return {kLevelMultiply, kOpDivide, 1, false};
+    case '+': return {kLevelAdd, kOpAdd, 1, false};
+    case '-': return {kLevelAdd, kOpSubtract, 1, false};
+    case '^': return {kLevelPower, kOpPower, 1, false};
+    case '<': case '=': case '>': {
+      const uint8_t pair[2] = {in.ws[p], in.ws[uint16_t(p + 1)]};
+      return relational_operator(pair);
+    }
+    default: return {kNoOperator, 0, 0, false};
+  }
+}
+
+// Pending numbers: six bytes (integer or mantissa, exponent byte with 0
+// for an integer, sign) under the stack pointer.
+constexpr uint16_t kPendingNumberSize = 6;
+
+void push_number(Interp& in, const Value& v) {
+  in.sp = uint16_t(in.sp - kPendingNumberSize);
+  uint16_t p = in.sp;
+  if (v.is_int()) {
+    in.set_dword(p, uint32_t(v.integer));
+    in.ws[uint16_t(p + 4)] = 0;
+    in.ws[uint16_t(p + 5)] = 0;
+  } else {
+    in.set_dword(p, v.real.mantissa);
+    in.ws[uint16_t(p + 4)] = v.real.exponent;
+    in.ws[uint16_t(p + 5)] = v.real.negative ? 1 : 0;
+  }
+}
+
+Value pop_number(Interp& in) {
+  uint16_t p = in.sp;
+  in.sp = uint16_t(in.sp + kPendingNumberSize);
+  uint32_t bits = in.dword(p);
+  uint8_t exponent = in.ws[uint16_t(p + 4)];
+  if (exponent == 0) return Value::of_int(int32_t(bits));
+  return Value::of_real(Real{bits, exponent, in.ws[uint16_t(p + 5)] != 0});
+}
+
+bool compare_result(int code, int order) {
+  switch (code) {
+    case kOpLessEqual: return order <= 0;
+    case kOpNotEqual: return order != 0;
+    case kOpGreaterEqual: return order >= 0;
+    case kOpLess: return order < 0;
+    case kOpEqual: return order == 0;
+    default: return order > 0;  // kOpGreater
+  }
+}
+
+int compare_strings(const uint8_t* a, uint8_t alen, const uint8_t* b, uint8_t blen) {
+  int n = alen < blen ? alen : blen;
+  int c = std::memcmp(a, b, size_t(n));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return alen < blen ? -1 : alen > blen ? 1 : 0;
+}
+
+Value eval_level(Interp& in, uint8_t lowest);
+
+// "+" after a string: the left string waits on the stack while a
+// multiplicative operand is read.
+Value concatenate(Interp& in, const Value& left) {
+  push_pending_string(in, left, kOpAdd);
+  Value right = eval_level(in, kLevelMultiply);
+  if (!right.is_string()) raise_error(kTypeMismatch);
+  uint8_t llen = in.ws[in.sp];
+  if (llen + right.str_len > 255) raise_error(kStringTooLong);
+  copy_bytes(in, uint16_t(kAccumulator + llen), right.str_addr, right.str_len);
+  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), llen);
+  in.sp = uint16_t(in.sp + 2 + llen);
+  return Value::of_string(kAccumulator, uint8_t(llen + right.str_len));
+}
+
+Value compare_string_operands(Interp& in, const Value& left, uint8_t code) {
+  push_pending_string(in, left, code);
+  Value right = eval_level(in, kLevelAdd);
+  if (!right.is_string()) raise_error(kTypeMismatch);
+  uint8_t llen = in.ws[in.sp];
+  int order = compare_strings(in.ws + uint16_t(in.sp + 2), llen, in.ws + right.str_addr, right.str_len);
+  in.sp = uint16_t(in.sp + 2 + llen);
+  return Value::of_int(compare_result(code, order) ? -1 : 0);
+}
+
+// Binary operators from level `lowest` upwards, by precedence climbing.
+// Each level is a left-associative loop, except that a comparison takes
+// at most one operator: after an operator of a level has been applied,
+// only operators of that level or a lower one may follow, as when each
+// level's loop returns to the one below it.
+Value eval_level(Interp& in, uint8_t lowest) {
+  Value left = eval_factor(in);
+  uint8_t highest = kLevelPower;
+  for (;;) {
+    skip_spaces(in);
+    Operator op = operator_at(in, in.ptr);
+    if (op.level < lowest || op.level > highest) return left;
+    if (left.is_string()) {
+      if (op.level == kLevelAdd) {
+        if (op.code != kOpAdd) return left;
+        in.ptr = uint16_t(in.ptr + 1);
+        left = concatenate(in, left);
+        highest = kLevelAdd;
+        continue;
+      }
+      if (op.level == kLevelCompare) {
+        if (op.malformed) raise_error(kSyntaxError);
+        in.ptr = uint16_t(in.ptr + op.length);
+        left = compare_string_operands(in, left, op.code);
+        highest = kLevelCompare - 1;
+        continue;
+      }
+      if (op.level < kLevelCompare) return left;
+      raise_error(kTypeMismatch);
+    }
+    if (op.malformed) raise_error(kSyntaxError);
+    in.ptr = uint16_t(in.ptr + op.length);
+    push_number(in, left);
+    Value right = eval_level(in, uint8_t(op.level + 1));
+    left = pop_number(in);
+    if (right.is_string()) raise_error(kTypeMismatch);
+    left = apply_operator(in, op.code, left, right);
+    highest = op.level == kLevelCompare ? kLevelCompare - 1 : op.level;
+  }
+}
+
+Value hex_literal(Interp& in) {
+  uint32_t v = 0;
+  int digits = 0;
+  for (;;) {
+    uint8_t c = in.ws[in.ptr];
+    uint32_t d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else break;
+    v = v << 4 | d;
+    ++digits;
+    ++in.ptr;
+  }
+  if (digits == 0) raise_error(kBadHex);
+  return Value::of_int(int32_t(v));
+}
+
+Value string_literal(Interp& in) {
+  uint16_t n = 0;
+  for (;;) {
+    uint8_t c = in.ws[in.ptr];
+    if (c == kCR) raise_error(kMissingQuote);
+    ++in.ptr;
+    if (c == '"') {
+      if (in.ws[in.ptr] != '"') break;
+      ++in.ptr;
+    }
+    if (n == 255) raise_error(kStringTooLong);
+    in.ws[kAccumulator + n++] = c;
+  }
+  return Value::of_string(kAccumulator, uint8_t(n));
+}
+
+Value negate(const Value& v) {
+  if (v.is_int()) return Value::of_int(int32_t(0u - uint32_t(v.integer)));
+  Value r = v;
+  r.real.negative = !r.real.negative;
+  return r;
+}
+
+Value variable_value(Interp& in) {
+  VarRef ref{};
+  bool array = false;
+  RefResult r = variable_ref(in, ref, nullptr, &array);
+  if (r == RefResult::Found) return load_value(in, ref);
+  if (r == RefResult::NotVariable || array) raise_error(r == RefResult::NotVariable ? kSyntaxError : kArray);
+  if (in.ws[cell::opt_flags] & 0x20) raise_error(kNoSuchVariable);
+  // An assembler pass with errors off: a forward label reads as P%.
+  ++in.ptr;
+  while (is_name_char(in.ws[in.ptr])) ++in.ptr;
+  if (in.ws[in.ptr] == '%' || in.ws[in.ptr] == '$') ++in.ptr;
+  return Value::of_int(int32_t(in.dword(cell::resident_int('P'))));
+}
+
+}  // namespace
+
+void push_pending_string(Interp& in, const Value& s, uint8_t code) {
+  uint16_t top = uint16_t(in.sp - 2 - s.str_len);
+  copy_bytes(in, uint16_t(top + 2), s.str_addr, s.str_len);
+  in.ws[top] = s.str_len;
+  in.ws[uint16_t(top + 1)] = code;
+  in.sp = top;
+}
+
+Value pop_pending_string(Interp& in) {
+  uint8_t len = in.ws[in.sp];
+  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), len);
+  in.sp = uint16_t(in.sp + 2 + len);
+  return Value::of_string(kAccumulator, len);
+}
+
+Value eval_factor(Interp& in) {
+  stack_space_check(in);
+  skip_spaces(in);
+  uint8_t c = in.ws[in.ptr];
+  if (c >= 0x80) {
+    ++in.ptr;
+    if (c == 0x8D) {
+      uint8_t bytes[3] = {in.ws[in.ptr], in.ws[uint16_t(in.ptr + 1)], in.ws[uint16_t(in.ptr + 2)]};
+      in.ptr = uint16_t(in.ptr + 3);
+      return Value::of_int(decode_line_number(bytes));
+    }
+    if (c < 0x8E || c >= 0xC6) raise_error(kSyntaxError);
+    FunctionHandler f = in.functions[c - 0x8E];
+    if (f == nullptr) raise_error(kSyntaxError);
+    return f(in);
+  }
+  switch (c) {
+    case '&':
+      ++in.ptr;
+      return hex_literal(in);
+    case '-': {
+      ++in.ptr;
+      Value v = eval_factor(in);
+      if (v.is_string()) raise_error(kTypeMismatch);
+      return negate(v);
+    }
+    case '+': {
+      ++in.ptr;
+      Value v = eval_factor(in);
+      if (v.is_string()) raise_error(kTypeMismatch);
+      return v;
+    }
+    case '(': {
+      ++in.ptr;
+      Value v = eval_expression(in);
+      expect_close_bracket(in);
+      return v;
+    }
+    case '"':
+      ++in.ptr;
+      return string_literal(in);
+    default:
+      break;
+  }
+  if ((c >= '0' && c <= '9') || c == '.') {
+    size_t pos = in.ptr;
+    Value v;
+    if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
+    in.ptr = uint16_t(pos);
+    return v;
+  }
+  return variable_value(in);
+}
+
+Value eval_expression(Interp& in) { return eval_level(in, kLevelOr); }
+
+Value eval_numeric(Interp& in) {
+  Value v = eval_expression(in);
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return v;
+}
+
+int32_t eval_integer(Interp& in) {
+  Value v = eval_expression(in);
+  if (v.is_int()) return v.integer;
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return to_integer(v);
+}
+
+Value eval_string(Interp& in) {
+  Value v = eval_expression(in);
+  if (!v.is_string()) raise_error(kTypeMismatch);
+  return v;
+}
+
+Value eval_factor_numeric(Interp& in) {
+  Value v = eval_factor(in);
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return v;
+}
+
+int32_t eval_factor_integer(Interp& in) {
+  Value v = eval_factor(in);
+  if (v.is_int()) return v.integer;
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return to_integer(v);
+}
+
+Value eval_factor_string(Interp& in) {
+  Value v = eval_factor(in);
+  if (!v.is_string()) raise_error(kTypeMismatch);
+  return v;
+}
+
+Value apply_operator(Interp& in, int code, const Value& a, const Value& b) {
+  (void)in;
+  if (a.is_int() && b.is_int()) {
+    int32_t x = a.integer, y = b.integer;
+    int32_t r;
+    switch (code) {
+      case kOpAnd: return Value::of_int(x & y);
+      case kOpDiv: return Value::of_int(int_div(x, y));
+      case kOpEor: return Value::of_int(x ^ y);
+      case kOpMod: return Value::of_int(int_mod(x, y));
+      case kOpOr: return Value::of_int(x | y);
+      case kOpMultiply: {
+        int64_t p = int64_t(x) * y;
+        if (p > INT32_MIN && p <= INT32_MAX) return Value::of_int(int32_t(p));
+        return num_multiply(a, b);
+      }
+      case kOpAdd:
+        if (__builtin_add_overflow(x, y, &r)) return num_add(a, b);
+        return Value::of_int(r);
+      case kOpSubtract:
+        if (__builtin_sub_overflow(x, y, &r)) return num_subtract(a, b);
+        return Value::of_int(r);
+      case kOpPower: return power(a, b);
+      case kOpDivide: return num_divide(a, b);
+      default: {
+        int order = x < y ? -1 : x > y ? 1 : 0;
+        return Value::of_int(compare_result(code, order) ? -1 : 0);
+      }
+    }
+  }
+  switch (code) {
+    case kOpAnd: return Value::of_int(to_integer(a) & to_integer(b));
+    case kOpDiv: return Value::of_int(int_div(to_integer(a), to_integer(b)));
+    case kOpEor: return Value::of_int(to_integer(a) ^ to_integer(b));
+    case kOpMod: return Value::of_int(int_mod(to_integer(a), to_integer(b)));
+    case kOpOr: return Value::of_int(to_integer(a) | to_integer(b));
+    case kOpMultiply: return num_multiply(a, b);
+    case kOpAdd: return num_add(a, b);
+    case kOpSubtract: return num_subtract(a, b);
+    case kOpPower: return power(a, b);
+    case kOpDivide: return num_divide(a, b);
+    default: return Value::of_int(compare_result(code, num_compare(a, b)) ? -1 : 0);
+  }
+}
+
+void expect_comma(Interp& in) {
+  if (peek_char(in) != ',') raise_error(kMissingComma);
+  ++in.ptr;
+}
+
+void expect_close_bracket(Interp& in) {
+  if (peek_char(in) != ')') raise_error(kMissingBracket);
+  ++in.ptr;
+}
+
+}  // namespace zrk

@@ -1,0 +1,164 @@
+#include "expr/string_functions.h"
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/text.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "expr/number_text.h"
+#include "memory/strings.h"
+
+namespace zrk {
+
+namespace {
+
+Value accumulator_string(uint8_t length) { return Value::of_string(kAccumulator, length); }
+
+// The last n bytes of the accumulator's first `length` moved to its start.
+Value keep_tail(Interp& in, uint8_t length, uint8_t n) {
+  copy_bytes(in, kAccumulator, uint16_t(kAccumulator + length - n), n);
+  return accumulator_string(n);
+}
+
+// LEFT$( and RIGHT$( arguments: the string and the count modulo 256.
+Value string_and_count(Interp& in, uint8_t& n) {
+  Value s = eval_string(in);
+  expect_comma(in);
+  push_pending_string(in, s);
+  int32_t count = eval_integer(in);
+  s = pop_pending_string(in);
+  n = uint8_t(count);
+  expect_close_bracket(in);
+  return s;
+}
+
+}  // namespace
+
+Value left_function(Interp& in) {
+  uint8_t n;
+  Value s = string_and_count(in, n);
+  if (n < s.str_len) s.str_len = n;
+  return s;
+}
+
+Value right_function(Interp& in) {
+  uint8_t n;
+  Value s = string_and_count(in, n);
+  if (n >= s.str_len) return s;
+  return keep_tail(in, s.str_len, n);
+}
+
+Value mid_function(Interp& in) {
+  Value s = eval_string(in);
+  expect_comma(in);
+  push_pending_string(in, s);
+  uint8_t p = uint8_t(eval_integer(in));
+  s = pop_pending_string(in);
+  if (p != 0) {
+    if (p - 1 >= s.str_len) s.str_len = 0;
+    else s = keep_tail(in, s.str_len, uint8_t(s.str_len - p + 1));
+  }
+  if (peek_char(in) == ',') {
+    ++in.ptr;
+    push_pending_string(in, s);
+    uint8_t n = uint8_t(eval_integer(in));
+    s = pop_pending_string(in);
+    if (n < s.str_len) s.str_len = n;
+  }
+  expect_close_bracket(in);
+  return s;
+}
+
+Value instr_function(Interp& in) {
+  Value a = eval_string(in);
+  expect_comma(in);
+  push_pending_string(in, a);
+  Value b = eval_string(in);
+  uint16_t start = 0;
+  if (peek_char(in) == ',') {
+    ++in.ptr;
+    push_pending_string(in, b);
+    uint16_t p = uint16_t(eval_integer(in));
+    b = pop_pending_string(in);
+    start = p == 0 ? 0 : uint16_t(p - 1);
+  }
+  expect_close_bracket(in);
+  // a waits on the stack; b is in the accumulator or a variable.
+  uint8_t alen = in.ws[in.sp];
+  uint16_t text = uint16_t(in.sp + 2);
+  int32_t found = 0;
+  if (start < alen && b.str_len != 0 && b.str_len <= alen) {
+    const uint8_t* hay = in.ws + text;
+    const uint8_t* needle = in.ws + b.str_addr;
+    for (uint16_t i = start; i + b.str_len <= alen; ++i) {
+      if (hay[i] != needle[0]) continue;
+      uint16_t j = 1;
+      while (j < b.str_len && hay[i + j] == needle[j]) ++j;
+      if (j == b.str_len) { found = i + 1; break; }
+    }
+  }
+  in.sp = uint16_t(in.sp + 2 + alen);
+  return Value::of_int(found);
+}
+
+Value string_function(Interp& in) {
+  uint8_t m = uint8_t(eval_integer(in));
+  expect_comma(in);
+  Value s = eval_string(in);
+  expect_close_bracket(in);
+  if (m == 0 || s.str_len == 0) return accumulator_string(0);
+  if (m * s.str_len > 255) raise_error(kStringTooLong);
+  s = copy_to_accumulator(in, s);
+  for (int i = 1; i < m; ++i) copy_bytes(in, uint16_t(kAccumulator + i * s.str_len), kAccumulator, s.str_len);
+  return accumulator_string(uint8_t(m * s.str_len));
+}
+
+Value chr_function(Interp& in) {
+  in.ws[kAccumulator] = uint8_t(eval_factor_integer(in));
+  return accumulator_string(1);
+}
+
+Value asc_function(Interp& in) {
+  Value s = eval_factor_string(in);
+  return Value::of_int(s.str_len == 0 ? -1 : in.ws[s.str_addr]);
+}
+
+Value len_function(Interp& in) {
+  return Value::of_int(eval_factor_string(in).str_len);
+}
+
+Value str_function(Interp& in) {
+  bool hex = peek_char(in) == '~';
+  if (hex) ++in.ptr;
+  Value v = eval_factor_numeric(in);
+  char text[256];
+  int n;
+  if (hex) {
+    n = format_hex(v.is_int() ? v.integer : to_integer(v), text);
+  } else {
+    uint32_t at = in.dword(cell::at_percent);
+    // STR$ uses @%'s digits and format only when its top byte is set.
+    uint32_t format = (at >> 24) == 0 ? 0x0900u : (at & 0x00FFFF00u);
+    n = format_number(v, format, false, text);
+  }
+  if (n > 255) n = 255;
+  for (int i = 0; i < n; ++i) in.ws[kAccumulator + i] = uint8_t(text[i]);
+  return accumulator_string(uint8_t(n));
+}
+
+Value val_function(Interp& in) {
+  Value s = copy_to_accumulator(in, eval_factor_string(in));
+  uint16_t p = s.str_addr;
+  while (in.ws[p] == ' ') ++p;
+  bool negative = false;
+  if (in.ws[p] == '+' || in.ws[p] == '-') negative = in.ws[p++] == '-';
+  size_t pos = p;
+  Value v;
+  if (!read_number(in.ws, 0x10000, pos, v)) return Value::of_int(0);
+  if (!negative) return v;
+  if (v.is_int()) return Value::of_int(int32_t(0u - uint32_t(v.integer)));
+  v.real.negative = !v.real.negative;
+  return v;
+}
+
+}  // namespace zrk

@@ -1,0 +1,240 @@
+#include "memory/variables.h"
+
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/text.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "memory/arrays.h"
+#include "memory/strings.h"
+
+namespace zrk {
+
+namespace {
+
+// Names are at most a line long; the bound keeps a scan finite on any bytes.
+constexpr int kMaxNameLength = 255;
+
+// List head cell for a name's first character, or 0 when c cannot start a name.
+uint16_t list_head(uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return uint16_t(cell::var_heads + 2 * (c - 'A'));
+  if (c >= 'a' && c <= 'z') return uint16_t(0xA4 + 2 * (c - 'a'));
+  if (c == '_') return 0xA0;
+  if (c == 0x60) return 0xA2;
+  return 0;
+}
+
+bool is_resident(const uint8_t* ws, uint16_t p) {
+  uint8_t c = ws[p];
+  return ((c >= 'A' && c <= 'Z') || c == '@') && ws[uint16_t(p + 1)] == '%' &&
+         ws[uint16_t(p + 2)] != '(';
+}
+
+// The extent of the name at p: the bytes after its first character, suffix
+// and "(" included.
+struct NameExtent {
+  uint16_t rest;    // length after the first character
+  uint8_t type;
+  bool array;
+};
+
+NameExtent name_extent(const uint8_t* ws, uint16_t p) {
+  uint16_t q = uint16_t(p + 1);
+  int n = 0;
+  while (n < kMaxNameLength && is_name_char(ws[q])) { ++q; ++n; }
+  NameExtent e{0, kTypeReal, false};
+  if (ws[q] == '%') { e.type = kTypeInteger; ++q; }
+  else if (ws[q] == '$') { e.type = kTypeStringVar; ++q; }
+  if (ws[q] == '(') { e.array = true; ++q; }
+  e.rest = uint16_t(q - uint16_t(p + 1));
+  return e;
+}
+
+bool bytes_equal(const uint8_t* ws, uint16_t a, uint16_t b, uint16_t n) {
+  if (uint32_t(a) + n <= 0x10000 && uint32_t(b) + n <= 0x10000) return std::memcmp(ws + a, ws + b, n) == 0;
+  for (uint16_t i = 0; i < n; ++i)
+    if (ws[uint16_t(a + i)] != ws[uint16_t(b + i)]) return false;
+  return true;
+}
+
+void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
+  if (at + n <= 0x10000) { std::memset(in.ws + at, 0, n); return; }
+  for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
+}
+
+// Two-operand indirection after a numeric variable: v?f or v!f.
+void apply_binary_indirection(Interp& in, VarRef& ref) {
+  skip_spaces(in);
+  uint8_t c = in.ws[in.ptr];
+  if (c != '?' && c != '!') return;
+  ++in.ptr;
+  uint32_t base = uint32_t(to_integer(load_value(in, ref)));
+  uint32_t offset = uint32_t(eval_factor_integer(in));
+  ref.addr = uint16_t(base + offset);
+  ref.type = c == '?' ? kTypeByte : kTypeInteger;
+}
+
+}  // namespace
+
+void stack_space_check(Interp& in) {
+  uint16_t free = in.word(cell::free_ptr);
+  if (free >= 0xFE00 || uint32_t(free) + 512 >= stack_top(in)) raise_error(kNoRoom);
+}
+
+NameLookup lookup_name(Interp& in) {
+  const uint8_t* ws = in.ws;
+  uint16_t p = in.ptr;
+  uint8_t c = ws[p];
+  if (is_resident(ws, p)) {
+    in.ptr = uint16_t(p + 2);
+    return {RefResult::Found, uint16_t(c == '@' ? cell::at_percent : cell::resident_int(char(c))),
+            kTypeInteger, false};
+  }
+  uint16_t head = list_head(c);
+  if (head == 0) return {RefResult::NotVariable, 0, 0, false};
+  NameExtent name = name_extent(ws, p);
+  uint16_t text = uint16_t(p + 1);
+  uint16_t link = head;
+  uint16_t entry = in.word(head);
+  while (entry != 0) {
+    uint16_t stored = uint16_t(entry + 2);
+    if (ws[uint16_t(stored + name.rest)] == 0 && bytes_equal(ws, stored, text, name.rest)) {
+      in.ptr = uint16_t(text + name.rest - (name.array ? 1 : 0));
+      return {RefResult::Found, uint16_t(stored + name.rest + 1), name.type, name.array};
+    }
+    link = entry;
+    entry = in.word(entry);
+  }
+  return {RefResult::NotFound, link, name.type, name.array};
+}
+
+uint16_t create_variable(Interp& in, uint16_t link) {
+  uint16_t p = in.ptr;
+  NameExtent name = name_extent(in.ws, p);
+  uint16_t entry = in.word(cell::free_ptr);
+  in.set_word(entry, 0);
+  in.set_word(link, entry);
+  copy_bytes(in, uint16_t(entry + 2), uint16_t(p + 1), name.rest);
+  uint16_t value = uint16_t(entry + 2 + name.rest + 1);
+  in.ws[uint16_t(value - 1)] = 0;
+  uint16_t size = name.type == kTypeReal ? 5 : 4;
+  zero_bytes(in, value, size);
+  in.set_word(cell::free_ptr, uint16_t(value + size));
+  in.ptr = uint16_t(p + 1 + name.rest - (name.array ? 1 : 0));
+  stack_space_check(in);
+  return value;
+}
+
+RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link, bool* array) {
+  skip_spaces(in);
+  uint8_t c = in.ws[in.ptr];
+  if (c == '?' || c == '!' || c == '$') {
+    ++in.ptr;
+    out.addr = uint16_t(eval_factor_integer(in));
+    out.type = c == '?' ? kTypeByte : c == '!' ? kTypeInteger : kTypeStringAt;
+    return RefResult::Found;
+  }
+  NameLookup name = lookup_name(in);
+  out.type = name.type;
+  if (name.result != RefResult::Found) {
+    out.addr = 0;
+    if (link) *link = name.addr;
+    if (array) *array = name.array;
+    return name.result;
+  }
+  out.addr = name.array ? element_address(in, name.addr, name.type) : name.addr;
+  if (!(out.type & 0x80)) apply_binary_indirection(in, out);
+  return RefResult::Found;
+}
+
+VarRef find_or_create(Interp& in) {
+  VarRef ref{};
+  uint16_t link = 0;
+  bool array = false;
+  RefResult r = variable_ref(in, ref, &link, &array);
+  if (r == RefResult::NotVariable) raise_error(kSyntaxError);
+  if (r == RefResult::NotFound) {
+    ref.addr = create_variable(in, link);
+    if (array) raise_error(kArray);
+  }
+  return ref;
+}
+
+void store_number(Interp& in, VarRef ref, const Value& number) {
+  switch (ref.type) {
+    case kTypeReal:
+      if (number.is_int()) {
+        in.set_dword(ref.addr, uint32_t(number.integer));
+        in.ws[uint16_t(ref.addr + 4)] = 0;
+      } else {
+        uint8_t bytes[5];
+        pack_real(number, bytes);
+        for (int i = 0; i < 5; ++i) in.ws[uint16_t(ref.addr + i)] = bytes[i];
+      }
+      return;
+    case kTypeInteger:
+      in.set_dword(ref.addr, uint32_t(number.is_int() ? number.integer : to_integer(number)));
+      return;
+    case kTypeByte:
+      in.ws[ref.addr] = uint8_t(number.is_int() ? number.integer : to_integer(number));
+      return;
+    default:
+      raise_error(kTypeMismatch);
+  }
+}
+
+void store_value(Interp& in, VarRef ref, const Value& v) {
+  if (ref.type & 0x80) {
+    if (!v.is_string()) raise_error(kTypeMismatch);
+    store_string(in, ref, v);
+  } else {
+    if (v.is_string()) raise_error(kTypeMismatch);
+    store_number(in, ref, v);
+  }
+}
+
+Value load_value(Interp& in, VarRef ref) {
+  switch (ref.type) {
+    case kTypeByte:
+      return Value::of_int(in.ws[ref.addr]);
+    case kTypeInteger:
+      return Value::of_int(int32_t(in.dword(ref.addr)));
+    case kTypeReal: {
+      if (in.ws[uint16_t(ref.addr + 4)] == 0) return Value::of_int(int32_t(in.dword(ref.addr)));
+      uint8_t bytes[5];
+      for (int i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(ref.addr + i)];
+      return unpack_real(bytes);
+    }
+    case kTypeStringVar:
+      return Value::of_string(in.word(uint16_t(ref.addr + 2)), in.ws[ref.addr]);
+    default:
+      return read_cr_string(in, ref.addr);
+  }
+}
+
+void clear_variables(Interp& in) {
+  uint16_t top = in.word(cell::top);
+  in.set_word(cell::lomem, top);
+  in.set_word(cell::free_ptr, top);
+  std::memset(in.ws + cell::var_heads, 0, cell::proc_head + 2 - cell::var_heads);
+}
+
+Next let_statement(Interp& in) {
+  VarRef ref{};
+  uint16_t link = 0;
+  bool array = false;
+  RefResult r = variable_ref(in, ref, &link, &array);
+  if (r == RefResult::NotVariable) raise_error(kSyntaxError);
+  if (r == RefResult::NotFound) {
+    if (array) raise_error(kArray);
+    ref.addr = create_variable(in, link);
+  }
+  if (peek_char(in) != '=') raise_error(kMistake);
+  ++in.ptr;
+  Value v = eval_expression(in);
+  store_value(in, ref, v);
+  return Next::Statement;
+}
+
+}  // namespace zrk
