@@ -4,10 +4,7 @@
 
 namespace zrk {
 
-bool stack_empty(const Interp& in) {
-  uint32_t sp = in.sp == 0 ? 0x10000u : in.sp;
-  return sp >= in.himem();
-}
+bool stack_empty(const Interp& in) { return stack_top(in) >= in.himem(); }
 
 uint16_t top_frame_kind(const Interp& in) {
   return stack_empty(in) ? 0 : in.word(in.sp);

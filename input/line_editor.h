@@ -1,0 +1,14 @@
+// The line editor INPUT reads keyboard lines with.
+#pragma once
+
+namespace zrk {
+
+struct Interp;
+
+// Reads one line into input_buffer (&200), ending it with a CR; the line
+// starts empty and the caller has printed the prompt. Keys come through
+// rdch_vector and are echoed through the write-character routine. Escape
+// (other than with Return) raises "Escape".
+void read_input_line(Interp& in);
+
+}  // namespace zrk

@@ -1,0 +1,82 @@
+#include "statements/devices.h"
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/text.h"
+#include "core/workspace_map.h"
+#include "expr/eval.h"
+#include "os/channels.h"
+#include "os/clock.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr int kMissingHashError = 45;
+
+void expect_equals(Interp& in) {
+  if (peek_char(in) != '=') raise_error(kMistake);
+  ++in.ptr;
+}
+
+// "#" and the channel factor.
+uint16_t channel_number(Interp& in) {
+  if (peek_char(in) != '#') raise_error(kMissingHashError);
+  ++in.ptr;
+  return uint16_t(eval_factor_integer(in));
+}
+
+}  // namespace
+
+Next statement_time(Interp& in) {
+  if (in.ws[in.ptr] == '$') {
+    ++in.ptr;
+    expect_equals(in);
+    set_time_text(in, eval_string(in));
+  } else {
+    expect_equals(in);
+    set_time(in, eval_integer(in));
+  }
+  return Next::Statement;
+}
+
+Next statement_ptr(Interp& in) {
+  uint16_t channel = channel_number(in);
+  expect_equals(in);
+  set_channel_ptr(in, channel, uint32_t(eval_integer(in)));
+  return Next::Statement;
+}
+
+Next statement_close(Interp& in) {
+  close_channel(in, channel_number(in));
+  return Next::Statement;
+}
+
+Next statement_bput(Interp& in) {
+  uint16_t channel = channel_number(in);
+  expect_comma(in);
+  channel_write_byte(in, channel, uint8_t(eval_integer(in)));
+  return Next::Statement;
+}
+
+Next statement_vdu(Interp& in) {
+  for (;;) {
+    int32_t v = eval_integer(in);
+    write_char(in, uint8_t(v));
+    uint8_t c = peek_char(in);
+    if (c == ';') {
+      write_char(in, uint8_t(v >> 8));
+      ++in.ptr;
+    } else if (c == ',') {
+      ++in.ptr;
+    }
+    if (at_statement_end(peek_char(in))) return Next::Statement;
+  }
+}
+
+Next statement_cls(Interp& in) {
+  write_char(in, 12);
+  in.ws[cell::count] = 0;
+  return Next::Statement;
+}
+
+}  // namespace zrk

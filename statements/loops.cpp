@@ -1,0 +1,134 @@
+#include "statements/loops.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "memory/variables.h"
+#include "statements/control_stack.h"
+#include "statements/tokens.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr int kNoRepeatError = 43;
+
+// A ForFrame value: the five number bytes, then the control variable's type.
+void put_frame_value(Interp& in, uint16_t at, const Value& v, uint8_t type) {
+  uint8_t bytes[5];
+  pack_real(v, bytes);
+  for (uint16_t i = 0; i < 5; ++i) in.ws[uint16_t(at + i)] = bytes[i];
+  in.ws[uint16_t(at + 5)] = type;
+}
+
+Value frame_value(const Interp& in, uint16_t at) {
+  uint8_t bytes[5];
+  for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(at + i)];
+  return unpack_real(bytes);
+}
+
+bool is_integer_at(const Interp& in, uint16_t at) { return in.ws[uint16_t(at + 4)] == 0; }
+
+// Adds the step to the control variable; true when the loop has ended.
+bool step_control_variable(Interp& in, uint16_t f) {
+  VarRef var{in.word(uint16_t(f + frame::for_var)), in.ws[uint16_t(f + frame::for_step + 5)]};
+  uint16_t step = uint16_t(f + frame::for_step);
+  uint16_t limit = uint16_t(f + frame::for_limit);
+  bool negative_step = in.ws[uint16_t(step + 3)] & 0x80;
+  // Integer value, step and limit: the common case, without unpacking.
+  bool integer_value = var.type == kTypeInteger ||
+                       (var.type == kTypeReal && is_integer_at(in, var.addr));
+  if (integer_value && is_integer_at(in, step) && is_integer_at(in, limit)) {
+    int64_t sum = int64_t(int32_t(in.dword(var.addr))) + int32_t(in.dword(step));
+    if (sum >= INT32_MIN && sum <= INT32_MAX) {
+      int32_t value = int32_t(sum);
+      in.set_dword(var.addr, uint32_t(value));  // a real variable keeps its integer form
+      int32_t end = int32_t(in.dword(limit));
+      return negative_step ? value < end : end < value;
+    }
+  }
+  Value sum = num_add(load_value(in, var), frame_value(in, step));
+  store_number(in, var, sum);
+  Value value = load_value(in, var);
+  Value end = frame_value(in, limit);
+  return negative_step ? num_compare(value, end) < 0 : num_compare(end, value) < 0;
+}
+
+// Discards ForFrames above the one whose control variable is at addr.
+void match_for_frame(Interp& in, bool known, uint16_t addr) {
+  while (!known || in.word(uint16_t(in.sp + frame::for_var)) != addr) {
+    drop_frame(in, kForFrameSize);
+    unwind_error_local_frames(in);
+    if (top_frame_kind(in) != kFrameFor) raise_error(kCantMatchFor);
+  }
+}
+
+}  // namespace
+
+Next statement_for(Interp& in) {
+  VarRef var;
+  uint16_t start = in.ptr;
+  RefResult r = variable_ref(in, var);
+  if (r == RefResult::NotVariable) raise_error(kForVariable);
+  if (r == RefResult::NotFound) {
+    in.ptr = start;
+    var = find_or_create(in);
+  }
+  if (peek_char(in) != '=') raise_error(kMistake);
+  if (var.type & 0x80) raise_error(kForVariable);
+  ++in.ptr;
+  store_number(in, var, eval_numeric(in));
+  if (peek_char(in) != tok::kTo) raise_error(kNoTo);
+  ++in.ptr;
+  Value limit = eval_numeric(in);
+  Value step = Value::of_int(1);
+  if (peek_char(in) == tok::kStep) {
+    ++in.ptr;
+    step = eval_numeric(in);
+  }
+  uint16_t f = push_frame(in, kForFrameSize, kFrameFor);
+  in.set_word(uint16_t(f + frame::for_var), var.addr);
+  in.set_word(uint16_t(f + frame::for_loop), in.ptr);
+  put_frame_value(in, uint16_t(f + frame::for_step), step, var.type);
+  put_frame_value(in, uint16_t(f + frame::for_limit), limit, var.type);
+  return Next::Statement;
+}
+
+Next statement_next(Interp& in) {
+  for (;;) {
+    unwind_error_local_frames(in);
+    if (top_frame_kind(in) != kFrameFor) raise_error(kNoFor);
+    uint8_t c = peek_char(in);
+    if (!at_statement_end(c) && c != ',') {
+      VarRef var;
+      bool known = variable_ref(in, var) == RefResult::Found;
+      match_for_frame(in, known, var.addr);
+    }
+    if (!step_control_variable(in, in.sp)) {
+      in.ptr = in.word(uint16_t(in.sp + frame::for_loop));
+      return Next::Statement;
+    }
+    drop_frame(in, kForFrameSize);
+    if (peek_char(in) != ',') return Next::Statement;
+    ++in.ptr;
+  }
+}
+
+Next statement_repeat(Interp& in) {
+  uint16_t f = push_frame(in, kReturnFrameSize, kFrameRepeat);
+  in.set_word(uint16_t(f + frame::position), in.ptr);
+  return Next::Statement;
+}
+
+Next statement_until(Interp& in) {
+  unwind_error_local_frames(in);
+  if (top_frame_kind(in) != kFrameRepeat) raise_error(kNoRepeatError);
+  if (eval_integer(in) == 0) {
+    in.ptr = in.word(uint16_t(in.sp + frame::position));
+  } else {
+    drop_frame(in, kReturnFrameSize);
+  }
+  return Next::Statement;
+}
+
+}  // namespace zrk

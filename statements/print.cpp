@@ -1,0 +1,108 @@
+#include "statements/print.h"
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/text.h"
+#include "core/workspace_map.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "expr/number_text.h"
+#include "os/channels.h"
+#include "statements/tokens.h"
+
+namespace zrk {
+
+namespace {
+
+void print_spaces(Interp& in, int n) {
+  for (int i = 0; i < n; ++i) print_char(in, ' ');
+}
+
+// TAB(x): move to column x of this line, or of the next if x is behind.
+void tab_to_column(Interp& in, uint8_t x) {
+  uint8_t count = in.ws[cell::count];
+  if (x == count) return;
+  if (x < count) newline(in);
+  print_spaces(in, x - in.ws[cell::count]);
+}
+
+void print_value(Interp& in, const Value& v, uint8_t field_width, bool hex) {
+  if (v.is_string()) {
+    for (uint16_t i = 0; i < v.str_len; ++i) print_char(in, in.ws[uint16_t(v.str_addr + i)]);
+    return;
+  }
+  char text[40];
+  int length = hex ? format_hex(to_integer(v), text)
+                   : format_number(v, in.dword(cell::at_percent), true, text);
+  if (field_width > length) print_spaces(in, field_width - length);
+  for (int i = 0; i < length; ++i) print_char(in, uint8_t(text[i]));
+}
+
+// PRINT#channel {, expression}: each value as a channel record.
+Next print_to_channel(Interp& in) {
+  ++in.ptr;
+  uint16_t channel = uint16_t(eval_factor_integer(in));
+  while (peek_char(in) == ',') {
+    ++in.ptr;
+    channel_write_value(in, channel, eval_expression(in));
+  }
+  return Next::Statement;
+}
+
+}  // namespace
+
+bool is_layout_item(uint8_t c) { return c == '\'' || c == tok::kTab || c == tok::kSpc; }
+
+void print_layout_item(Interp& in, uint8_t c) {
+  if (c == '\'') {
+    newline(in);
+  } else if (c == tok::kSpc) {
+    print_spaces(in, uint8_t(eval_factor_integer(in)));
+  } else {
+    int32_t x = eval_integer(in);
+    if (peek_char(in) == ',') {
+      ++in.ptr;
+      int32_t y = eval_integer(in);
+      expect_close_bracket(in);
+      write_char(in, 31);
+      write_char(in, uint8_t(x));
+      write_char(in, uint8_t(y));
+    } else {
+      expect_close_bracket(in);
+      tab_to_column(in, uint8_t(x));
+    }
+  }
+}
+
+Next statement_print(Interp& in) {
+  if (in.ws[in.ptr] == '#') return print_to_channel(in);
+  uint8_t field_width = in.ws[cell::at_percent];
+  bool no_newline = false, hex = false;
+  for (;;) {
+    uint8_t c = peek_char(in);
+    if (at_statement_end(c)) break;
+    no_newline = false;
+    ++in.ptr;
+    if (c == '~') {
+      hex = true;
+    } else if (c == ';') {
+      no_newline = true;
+      hex = false;
+      field_width = 0;
+    } else if (c == ',') {
+      uint8_t tab = in.ws[cell::at_percent];
+      if (tab != 0)
+        while (in.ws[cell::count] % tab != 0) print_char(in, ' ');
+      field_width = tab;
+      hex = false;
+    } else if (is_layout_item(c)) {
+      print_layout_item(in, c);
+    } else {
+      --in.ptr;
+      print_value(in, eval_expression(in), field_width, hex);
+    }
+  }
+  if (!no_newline) newline(in);
+  return Next::Statement;
+}
+
+}  // namespace zrk
