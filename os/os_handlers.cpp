@@ -1,9 +1,42 @@
+#include "core/errors.h"
 #include "core/install.h"
+#include "core/text.h"
+#include "expr/eval.h"
+#include "os/channels.h"
 
 namespace zrk {
 
+namespace {
+
+constexpr int kMissingHash = 45;
+
+// "#" and the channel factor.
+int32_t channel_argument(Interp& in) {
+  if (peek_char(in) != '#') raise_error(kMissingHash);
+  ++in.ptr;
+  return eval_factor_integer(in);
+}
+
+template <int mode>
+Value open_function(Interp& in) {
+  return Value::of_int(open_channel_named(in, eval_factor_string(in), mode));
+}
+
+Value bget_function(Interp& in) { return Value::of_int(channel_read_byte(in, channel_argument(in))); }
+Value eof_function(Interp& in) { return Value::of_int(channel_eof(in, channel_argument(in)) ? -1 : 0); }
+Value ext_function(Interp& in) { return Value::of_int(int32_t(channel_ext(in, channel_argument(in)))); }
+Value ptr_function(Interp& in) { return Value::of_int(int32_t(channel_ptr(in, channel_argument(in)))); }
+
+}  // namespace
+
 void install_os_handlers(Interp& in) {
-  (void)in;
+  set_function(in, 0x8E, open_function<0>);  // OPENIN
+  set_function(in, 0xAE, open_function<1>);  // OPENOUT
+  set_function(in, 0xAD, open_function<2>);  // OPENUP
+  set_function(in, 0x8F, ptr_function);
+  set_function(in, 0x9A, bget_function);
+  set_function(in, 0xA2, ext_function);
+  set_function(in, 0xC5, eof_function);
 }
 
 }  // namespace zrk
