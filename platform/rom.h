@@ -1,0 +1,39 @@
+// The trap area of the ROM segment (F000h): one stub per interrupt vector,
+// the built-in routines behind the workspace routine vectors, and the return
+// address of calls from C++ into 8086 code. Each stub starts with the byte
+// F1h; the CPU treats F1h inside this area as a trap (elsewhere it is the
+// 8086's second LOCK prefix). Other ROM contents (fonts) lie above
+// rom::trap_area_end.
+#pragma once
+#include <cstdint>
+
+namespace zrk {
+
+class PC;
+
+// The trap area of the ROM segment. Other ROM contents (fonts) lie above
+// rom::trap_area_end.
+namespace rom {
+constexpr uint16_t segment = 0xF000;
+// F000:0000 + 4 * n: the stub of interrupt n.
+constexpr uint16_t interrupt_stub(uint8_t vector) { return uint16_t(vector * 4); }
+// Built-in routines behind the workspace routine vectors.
+enum class Routine : uint8_t { rdch, wrch, inkey, cli };
+constexpr int kRoutines = 4;
+constexpr uint16_t routine_stub(Routine r) { return uint16_t(0x400 + 4 * int(r)); }
+constexpr uint16_t rdch = routine_stub(Routine::rdch);    // F000:0400
+constexpr uint16_t wrch = routine_stub(Routine::wrch);    // F000:0404
+constexpr uint16_t inkey = routine_stub(Routine::inkey);  // F000:0408
+constexpr uint16_t cli = routine_stub(Routine::cli);      // F000:040C
+// The routine whose built-in address a vector cell (&300, &304, &308,
+// &30C) holds at start-up.
+constexpr Routine routine_for_vector(uint16_t cell) { return Routine((cell - 0x300) / 4); }
+// The far return address call_far pushes; reaching it ends the call.
+constexpr uint16_t return_stub = 0x0440;
+constexpr uint16_t trap_area_end = 0x0800;
+}  // namespace rom
+
+// Writes the stubs and points all 256 interrupt vectors at them.
+void install_trap_stubs(PC& pc);
+
+}  // namespace zrk
