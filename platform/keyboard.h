@@ -1,17 +1,127 @@
 // The BIOS keyboard: ring buffer in segment 40h, shift state, the key script.
+//
+// The buffer is the PC's own: 16 words at 0040:001E..003D (character byte
+// first, then the scan code), head word at 0040:001A, tail at 0040:001C,
+// so 8086 code and the Escape look-ahead see exactly what is queued.
+// Keys arrive from the key script (one at a time, when the program looks
+// and the buffer is empty) or from a live backend (window, terminal).
 #pragma once
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace zrk {
 
 class PC;
 
+// Thrown when a read would wait for input that can no longer come and no
+// end-of-input handler is installed (or the handler returned).
+struct EndOfInput {};
+
+// BIOS data area offsets (from 0040:0000).
+namespace bda {
+constexpr uint16_t shift_flags = 0x17;
+constexpr uint16_t kbd_head = 0x1A;
+constexpr uint16_t kbd_tail = 0x1C;
+constexpr uint16_t kbd_buffer = 0x1E;      // first entry
+constexpr uint16_t kbd_buffer_end = 0x3E;  // one past the last entry
+}  // namespace bda
+
+// Shift-state bits (INT 16h function 02h).
+namespace shift {
+constexpr uint8_t right_shift = 0x01, left_shift = 0x02, ctrl = 0x04, alt = 0x08;
+}
+
+// One item of a key script.
+struct ScriptEvent {
+  enum Kind : uint8_t { Key, Click, Wait } kind;
+  uint8_t ch = 0;      // Key: character (0 for an extended key)
+  uint8_t scan = 0;    // Key: scan code
+  uint16_t x = 0, y = 0;  // Click: screen pixel from the top left
+  uint32_t centiseconds = 0;  // Wait
+};
+
+// Parses a key script with its escapes (\r \e \t \b \\ \xHH, {F1}..{F10},
+// cursor and editing keys, {Ctrl-Left}, {Shift-Tab}, {Alt-A}..{Alt-Z},
+// {Click:X,Y}, {Wait:N}). Unknown escapes are taken literally. With
+// escapes false every byte is a key and LF is Return (stdin as a script).
+std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes = true);
+
+// Scan code of an ordinary character as a US PC keyboard gives it.
+uint8_t scan_code_of(uint8_t ch);
+
 class Keyboard {
  public:
   explicit Keyboard(PC& pc) : pc_(pc) {}
 
+  // Sets the buffer pointers in the BIOS data area to an empty buffer.
+  void reset();
+
+  // BIOS buffer: entries are (scan << 8) | character.
+  bool push(uint8_t ch, uint8_t scan);  // false when full (key dropped)
+  bool peek(uint16_t& key) const;
+  bool pop(uint16_t& key);
+  bool empty() const;
+  void clear();
+  uint8_t shift_state() const;
+  void set_shift_state(uint8_t bits);
+
+  // Key script.
+  void set_script(std::string_view text, bool escapes = true);
+  bool script_pending() const { return next_ < script_.size(); }
+  // A live input source (window or terminal) is attached: once the script
+  // is used up, waits go to the backend instead of ending the run.
+  void set_live_input(bool live) { live_ = live; }
+  bool live_input() const { return live_; }
+
+  // The program looks at the keyboard (key poll, Escape look-ahead, INT 16h
+  // status): host events are pumped and the next script key enters the
+  // buffer when the buffer is empty. Counts towards the idle-poll limit
+  // when counted and nothing is there.
+  void look(bool counted = true);
+
+  // DOS 06h with DL = FFh: a character without waiting; an extended key
+  // gives 0 and its scan code on the next call. False: nothing ready.
+  bool dos_direct_input(uint8_t& ch);
+  // INT 16h 00h: waits for a key and removes it.
+  uint16_t wait_key();
+  // Waits until a key is in the buffer or timeout_ms has passed (negative:
+  // no limit). Never burns a core. True when a key is there.
+  bool wait_for_key(int timeout_ms);
+
+  // Mouse side of the script: when a click is at the head, sets the mouse
+  // position and reports the button state the next read sees.
+  bool script_click(uint16_t& x, uint16_t& y, bool& down);
+
+  // Called when a read would wait for a key the script can no longer
+  // supply; the run-time installs its exit path here (it must not return).
+  using EndOfInputHandler = void (*)(void* context);
+  void set_end_of_input(EndOfInputHandler handler, void* context) {
+    end_handler_ = handler;
+    end_context_ = context;
+  }
+  [[noreturn]] void end_of_input();
+
+  // Empty polls after the script ran out before the run is ended.
+  static constexpr uint32_t kIdlePollLimit = 20000;
+
  private:
+  bool input_exhausted() const { return !live_ && !script_pending(); }
+  void note_idle_poll();
+  bool head_wait_over();
+
   PC& pc_;
+  std::vector<ScriptEvent> script_;
+  size_t next_ = 0;
+  bool live_ = false;
+  bool click_seen_down_ = false;
+  bool wait_started_ = false;
+  uint64_t wait_until_ms_ = 0;
+  int pending_scan_ = -1;  // DOS 06h: scan code still to deliver
+  bool ending_ = false;    // the end-of-input path is running
+  uint32_t idle_polls_ = 0;
+  EndOfInputHandler end_handler_ = nullptr;
+  void* end_context_ = nullptr;
 };
 
 }  // namespace zrk

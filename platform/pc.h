@@ -6,11 +6,14 @@
 #include "platform/clock.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "platform/gameport.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "platform/timer.h"
 #include "platform/transcript.h"
 #include "platform/video.h"
+#include "platform/video_bios.h"
 
 namespace zrk {
 
@@ -54,12 +57,19 @@ class PC {
 
   uint8_t* workspace() { return mem + uint32_t(seg::workspace) * 16; }
 
+  // I/O ports: video adapter, PIT/speaker, game port; others read FFh.
+  uint8_t in8(uint16_t port);
+  void out8(uint16_t port, uint8_t value);
+
   Cpu cpu;
   Video video;
+  VideoBios video_bios;
   Keyboard keyboard;
   Mouse mouse;
   Clock clock;
   Speaker speaker;
+  Timer timer;
+  GamePort game_port;
   Dos dos;
   Transcript transcript;
   Backend* backend = nullptr;  // the host display, if any

@@ -1,0 +1,375 @@
+#include "platform/keyboard.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/pc.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr uint32_t kBda = 0x400;
+
+// Scan codes of the main block, US layout: unshifted and shifted rows.
+constexpr char kRow1[] = "1234567890-=";    // 02h..0Dh
+constexpr char kRow1s[] = "!@#$%^&*()_+";
+constexpr char kRowQ[] = "qwertyuiop[]";    // 10h..1Bh
+constexpr char kRowQs[] = "QWERTYUIOP{}";
+constexpr char kRowA[] = "asdfghjkl;'`";    // 1Eh..29h
+constexpr char kRowAs[] = "ASDFGHJKL:\"~";
+constexpr char kRowZ[] = "\\zxcvbnm,./";    // 2Bh..35h
+constexpr char kRowZs[] = "|ZXCVBNM<>?";
+
+uint8_t find_in(const char* row, const char* shifted, uint8_t ch, uint8_t first) {
+  for (int i = 0; row[i]; ++i)
+    if (uint8_t(row[i]) == ch || uint8_t(shifted[i]) == ch) return uint8_t(first + i);
+  return 0;
+}
+
+struct NamedKey {
+  const char* name;
+  uint8_t scan;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Left", 0x4B}, {"Right", 0x4D}, {"Up", 0x48}, {"Down", 0x50}, {"Home", 0x47},
+    {"End", 0x4F}, {"PgUp", 0x49}, {"PgDn", 0x51}, {"Ins", 0x52}, {"Del", 0x53},
+    {"Ctrl-Left", 0x73}, {"Ctrl-Right", 0x74}, {"Shift-Tab", 0x0F},
+};
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+ScriptEvent key_event(uint8_t ch, uint8_t scan) {
+  ScriptEvent e{};
+  e.kind = ScriptEvent::Key;
+  e.ch = ch;
+  e.scan = scan;
+  return e;
+}
+
+ScriptEvent char_event(uint8_t ch) { return key_event(ch, scan_code_of(ch)); }
+
+bool parse_number(std::string_view s, uint32_t& out) {
+  if (s.empty() || s.size() > 9) return false;
+  uint32_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + uint32_t(c - '0');
+  }
+  out = v;
+  return true;
+}
+
+// The event of a {NAME} escape; false when NAME is not one.
+bool braced_event(std::string_view name, ScriptEvent& e) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) {
+      e = key_event(0, k.scan);
+      return true;
+    }
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    uint32_t n;
+    if (parse_number(name.substr(1), n) && n >= 1 && n <= 10) {
+      e = key_event(0, uint8_t(0x3B + n - 1));
+      return true;
+    }
+  }
+  if (name.size() == 5 && name.substr(0, 4) == "Alt-" && name[4] >= 'A' && name[4] <= 'Z') {
+    e = key_event(0, scan_code_of(uint8_t(name[4])));
+    return true;
+  }
+  if (name.substr(0, 5) == "Wait:") {
+    uint32_t n;
+    if (!parse_number(name.substr(5), n)) return false;
+    e = ScriptEvent{};
+    e.kind = ScriptEvent::Wait;
+    e.centiseconds = n;
+    return true;
+  }
+  if (name.substr(0, 6) == "Click:") {
+    std::string_view rest = name.substr(6);
+    size_t comma = rest.find(',');
+    uint32_t x, y;
+    if (comma == std::string_view::npos || !parse_number(rest.substr(0, comma), x) ||
+        !parse_number(rest.substr(comma + 1), y) || x > 0xFFFF || y > 0xFFFF)
+      return false;
+    e = ScriptEvent{};
+    e.kind = ScriptEvent::Click;
+    e.x = uint16_t(x);
+    e.y = uint16_t(y);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t scan_code_of(uint8_t ch) {
+  switch (ch) {
+    case 27: return 0x01;
+    case 8: return 0x0E;
+    case 9: return 0x0F;
+    case 13: return 0x1C;
+    case 10: return 0x1C;
+    case ' ': return 0x39;
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26) ch = uint8_t('a' + ch - 1);  // Ctrl-letter
+  uint8_t s;
+  if ((s = find_in(kRow1, kRow1s, ch, 0x02))) return s;
+  if ((s = find_in(kRowQ, kRowQs, ch, 0x10))) return s;
+  if ((s = find_in(kRowA, kRowAs, ch, 0x1E))) return s;
+  if ((s = find_in(kRowZ, kRowZs, ch, 0x2B))) return s;
+  return 0;
+}
+
+std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes) {
+  std::vector<ScriptEvent> events;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = uint8_t(text[i]);
+    if (!escapes) {
+      events.push_back(c == '\n' ? key_event(13, 0x1C) : char_event(c));
+      continue;
+    }
+    if (c == '\\' && i + 1 < text.size()) {
+      char e = text[i + 1];
+      switch (e) {
+        case 'r': events.push_back(key_event(13, 0x1C)); ++i; continue;
+        case 'e': events.push_back(key_event(27, 0x01)); ++i; continue;
+        case 't': events.push_back(key_event(9, 0x0F)); ++i; continue;
+        case 'b': events.push_back(key_event(8, 0x0E)); ++i; continue;
+        case '\\': events.push_back(char_event('\\')); ++i; continue;
+        case 'x':
+          if (i + 3 < text.size() + 0 && hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {
+            events.push_back(char_event(uint8_t(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]))));
+            i += 3;
+            continue;
+          }
+          break;
+        default: break;
+      }
+    } else if (c == '{') {
+      size_t close = text.find('}', i + 1);
+      ScriptEvent e;
+      if (close != std::string_view::npos && braced_event(text.substr(i + 1, close - i - 1), e)) {
+        events.push_back(e);
+        i = close;
+        continue;
+      }
+    }
+    events.push_back(char_event(c));
+  }
+  return events;
+}
+
+void Keyboard::reset() {
+  pc_.mem[kBda + bda::kbd_head] = bda::kbd_buffer;
+  pc_.mem[kBda + bda::kbd_head + 1] = 0;
+  pc_.mem[kBda + bda::kbd_tail] = bda::kbd_buffer;
+  pc_.mem[kBda + bda::kbd_tail + 1] = 0;
+  pc_.mem[kBda + 0x80] = bda::kbd_buffer;  // buffer start and end words
+  pc_.mem[kBda + 0x81] = 0;
+  pc_.mem[kBda + 0x82] = bda::kbd_buffer_end;
+  pc_.mem[kBda + 0x83] = 0;
+  pending_scan_ = -1;
+}
+
+namespace {
+uint16_t bda_word(const uint8_t* mem, uint16_t off) {
+  return uint16_t(mem[kBda + off] | mem[kBda + off + 1] << 8);
+}
+void set_bda_word(uint8_t* mem, uint16_t off, uint16_t v) {
+  mem[kBda + off] = uint8_t(v);
+  mem[kBda + off + 1] = uint8_t(v >> 8);
+}
+// Buffer pointers kept inside the buffer, whatever a program wrote there.
+uint16_t sane(uint16_t p) {
+  if (p < bda::kbd_buffer || p >= bda::kbd_buffer_end) return bda::kbd_buffer;
+  return uint16_t(bda::kbd_buffer + ((p - bda::kbd_buffer) & ~1u));
+}
+uint16_t advance(uint16_t p) {
+  p = uint16_t(p + 2);
+  return p >= bda::kbd_buffer_end ? bda::kbd_buffer : p;
+}
+}  // namespace
+
+bool Keyboard::push(uint8_t ch, uint8_t scan) {
+  uint16_t tail = sane(bda_word(pc_.mem, bda::kbd_tail));
+  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
+  uint16_t next = advance(tail);
+  if (next == head) return false;
+  pc_.mem[kBda + tail] = ch;
+  pc_.mem[kBda + tail + 1] = scan;
+  set_bda_word(pc_.mem, bda::kbd_tail, next);
+  return true;
+}
+
+bool Keyboard::peek(uint16_t& key) const {
+  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
+  uint16_t tail = sane(bda_word(pc_.mem, bda::kbd_tail));
+  if (head == tail) return false;
+  key = bda_word(pc_.mem, head);
+  return true;
+}
+
+bool Keyboard::pop(uint16_t& key) {
+  if (!peek(key)) return false;
+  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
+  set_bda_word(pc_.mem, bda::kbd_head, advance(head));
+  return true;
+}
+
+bool Keyboard::empty() const {
+  uint16_t k;
+  return !peek(k);
+}
+
+void Keyboard::clear() {
+  set_bda_word(pc_.mem, bda::kbd_head, sane(bda_word(pc_.mem, bda::kbd_tail)));
+  pending_scan_ = -1;
+}
+
+uint8_t Keyboard::shift_state() const { return pc_.mem[kBda + bda::shift_flags]; }
+void Keyboard::set_shift_state(uint8_t bits) { pc_.mem[kBda + bda::shift_flags] = bits; }
+
+void Keyboard::set_script(std::string_view text, bool escapes) {
+  script_ = parse_key_script(text, escapes);
+  next_ = 0;
+  click_seen_down_ = false;
+  wait_started_ = false;
+  idle_polls_ = 0;
+}
+
+bool Keyboard::head_wait_over() {
+  const ScriptEvent& e = script_[next_];
+  uint64_t now = pc_.clock.monotonic_ms();
+  if (!wait_started_) {
+    wait_started_ = true;
+    wait_until_ms_ = now + uint64_t(e.centiseconds) * 10;
+  }
+  if (now < wait_until_ms_) return false;
+  wait_started_ = false;
+  ++next_;
+  return true;
+}
+
+void Keyboard::look(bool counted) {
+  if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input();
+  pc_.timer.service();
+  while (empty() && script_pending()) {
+    const ScriptEvent& e = script_[next_];
+    if (e.kind == ScriptEvent::Key) {
+      push(e.ch, e.scan);
+      ++next_;
+    } else if (e.kind != ScriptEvent::Wait || !head_wait_over()) {
+      break;
+    }
+  }
+  if (!counted) return;
+  if (empty() && pending_scan_ < 0 && input_exhausted())
+    note_idle_poll();
+  else
+    idle_polls_ = 0;
+}
+
+void Keyboard::note_idle_poll() {
+  if (ending_) return;
+  if (++idle_polls_ >= kIdlePollLimit) end_of_input();
+}
+
+bool Keyboard::dos_direct_input(uint8_t& ch) {
+  if (pending_scan_ >= 0) {
+    ch = uint8_t(pending_scan_);
+    pending_scan_ = -1;
+    return true;
+  }
+  look(true);
+  uint16_t key;
+  if (!pop(key)) return false;
+  ch = uint8_t(key);
+  if (ch == 0 || ch == 0xE0) {
+    ch = 0;
+    pending_scan_ = key >> 8;
+  }
+  return true;
+}
+
+uint16_t Keyboard::wait_key() {
+  uint16_t key;
+  while (!pop(key)) wait_for_key(-1);
+  return key;
+}
+
+bool Keyboard::wait_for_key(int timeout_ms) {
+  Clock& clock = pc_.clock;
+  const uint64_t start = clock.monotonic_ms();
+  const uint64_t deadline = timeout_ms < 0 ? UINT64_MAX : start + uint64_t(timeout_ms);
+  for (;;) {
+    look(false);
+    if (!empty()) return true;
+    uint64_t now = clock.monotonic_ms();
+    if (now >= deadline) return false;
+    uint64_t limit = std::min<uint64_t>(deadline - now, pc_.timer.ms_to_next_tick() + 1);
+    if (script_pending()) {
+      ScriptEvent& e = script_[next_];
+      if (e.kind == ScriptEvent::Click) {
+        // Nobody reads the mouse while a key is awaited: the click lands
+        // with the button up.
+        pc_.mouse.host_move(e.x, e.y);
+        click_seen_down_ = false;
+        ++next_;
+        continue;
+      }
+      if (e.kind == ScriptEvent::Wait && wait_started_ && wait_until_ms_ > now)
+        limit = std::min<uint64_t>(limit, wait_until_ms_ - now);
+      if (pc_.backend) {
+        if (!pc_.backend->pump_events(int(limit))) end_of_input();
+      } else {
+        clock.sleep_ms(uint32_t(limit));
+      }
+      continue;
+    }
+    if (live_ && pc_.backend) {
+      if (!pc_.backend->pump_events(int(limit))) end_of_input();
+      continue;
+    }
+    if (timeout_ms < 0 || ending_) end_of_input();
+    clock.sleep_ms(uint32_t(limit));
+  }
+}
+
+bool Keyboard::script_click(uint16_t& x, uint16_t& y, bool& down) {
+  look(false);
+  if (!script_pending() || script_[next_].kind != ScriptEvent::Click) return false;
+  const ScriptEvent& e = script_[next_];
+  x = e.x;
+  y = e.y;
+  if (!click_seen_down_) {
+    click_seen_down_ = true;
+    down = true;
+  } else {
+    click_seen_down_ = false;
+    down = false;
+    ++next_;
+  }
+  idle_polls_ = 0;
+  return true;
+}
+
+void Keyboard::end_of_input() {
+  if (!ending_) {
+    ending_ = true;
+    if (end_handler_) end_handler_(end_context_);
+  }
+  throw EndOfInput{};
+}
+
+}  // namespace zrk
