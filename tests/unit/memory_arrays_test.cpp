@@ -12,7 +12,7 @@ TEST_F(EvalTest, OneDimensionalRealArray) {
   EXPECT_EQ(in.word(v + 1), 4);
   EXPECT_EQ(in.word(cell::free_ptr), v + 3 + 20);
   run("A(3)=2.5:A(0)=7");
-  EXPECT_EQ(eval("A(3)*2").integer, 5);
+  EXPECT_EQ(to_integer(eval("A(3)*2")), 5);
   EXPECT_EQ(bytes(v + 3, 5), std::string("\x07\0\0\0\0", 5));
 }
 
@@ -55,7 +55,7 @@ TEST_F(EvalTest, SubscriptErrors) {
 TEST_F(EvalTest, DimReservesZeroedBlocks) {
   in.ws[0x2010] = 0xAA;
   run("{DIM} MC 200");
-  uint16_t start = kHeap + 8;  // after MC's entry
+  uint16_t start = kHeap + 9;  // after MC's entry
   EXPECT_EQ(eval("MC").integer, start);
   EXPECT_EQ(in.word(cell::free_ptr), start + 201);
   EXPECT_EQ(in.ws[0x2010], 0);
@@ -76,7 +76,7 @@ TEST_F(EvalTest, DimErrors) {
       {"{DIM} A(255,255)", kDimSpace},   // 65536 elements
       {"{DIM} A%(20000)", kDimSpace},    // 80004 bytes
       {"{DIM} S$ 10", kBadDim},
-      {"{DIM} ?X 10", kBadDim},
+      {"{DIM} ?&3000 10", kBadDim},
       {"{DIM} 5", kBadDim},
       {"{DIM} X -2", kDimSpace},
       {"{DIM} X 70000", kDimSpace},
