@@ -274,10 +274,16 @@ void Keyboard::look(bool counted) {
     }
   }
   if (!counted) return;
-  if (empty() && pending_scan_ < 0 && input_exhausted())
-    note_idle_poll();
-  else
+  if (!empty() || pending_scan_ >= 0) {
     idle_polls_ = 0;
+    live_idle_ = 0;
+  } else if (input_exhausted()) {
+    note_idle_poll();
+  } else if (live_ && pc_.backend && ++live_idle_ > kLiveSpinPolls) {
+    // A program spinning on the keyboard waits on host events briefly
+    // instead of burning a core.
+    if (!pc_.backend->pump_events(2)) end_of_input();
+  }
 }
 
 void Keyboard::note_idle_poll() {

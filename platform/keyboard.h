@@ -104,6 +104,8 @@ class Keyboard {
 
   // Empty polls after the script ran out before the run is ended.
   static constexpr uint32_t kIdlePollLimit = 20000;
+  // Empty polls with live input before each poll waits a moment for events.
+  static constexpr uint32_t kLiveSpinPolls = 200;
 
  private:
   bool input_exhausted() const { return !live_ && !script_pending(); }
@@ -120,6 +122,7 @@ class Keyboard {
   int pending_scan_ = -1;  // DOS 06h: scan code still to deliver
   bool ending_ = false;    // the end-of-input path is running
   uint32_t idle_polls_ = 0;
+  uint32_t live_idle_ = 0;
   EndOfInputHandler end_handler_ = nullptr;
   void* end_context_ = nullptr;
 };

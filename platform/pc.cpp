@@ -1,14 +1,18 @@
 #include "platform/pc.h"
 
+#include "platform/bios_services.h"
+
 namespace zrk {
 
 PC::PC()
     : cpu(*this), video(*this), video_bios(*this), keyboard(*this), mouse(*this), clock(),
       speaker(), timer(*this), dos(*this) {
   std::memset(mem, 0, sizeof mem);
+  cpu.reset();  // interrupt table and trap stubs first: the BIOS points vectors at its fonts
   keyboard.reset();
   video_bios.reset();
   timer.reset();
+  install_bios_services(*this);
 }
 
 uint8_t PC::in8(uint16_t port) {
