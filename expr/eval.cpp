@@ -302,12 +302,34 @@ Value eval_factor(Interp& in) {
     default:
       break;
   }
+  if (c >= '0' && c <= '9') {
+    // Fast path: up to nine digits not followed by a fraction or exponent.
+    uint16_t p = in.ptr;
+    int32_t n = 0;
+    int digits = 0;
+    while (digits < 9 && in.ws[p] >= '0' && in.ws[p] <= '9') n = n * 10 + (in.ws[p++] - '0'), ++digits;
+    uint8_t next = in.ws[p];
+    if (!(next >= '0' && next <= '9') && next != '.' && next != 'E') {
+      in.ptr = p;
+      return Value::of_int(n);
+    }
+  }
   if ((c >= '0' && c <= '9') || c == '.') {
     size_t pos = in.ptr;
     Value v;
     if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
     in.ptr = uint16_t(pos);
     return v;
+  }
+  if (((c >= 'A' && c <= 'Z') || c == '@') && in.ws[uint16_t(in.ptr + 1)] == '%' &&
+      in.ws[uint16_t(in.ptr + 2)] != '(') {
+    // Fast path: a resident integer not followed by indirection.
+    uint16_t p = uint16_t(in.ptr + 2);
+    while (in.ws[p] == ' ') ++p;
+    if (in.ws[p] != '?' && in.ws[p] != '!') {
+      in.ptr = p;
+      return Value::of_int(int32_t(in.dword(c == '@' ? cell::at_percent : cell::resident_int(char(c)))));
+    }
   }
   return variable_value(in);
 }

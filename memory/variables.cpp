@@ -77,10 +77,7 @@ void apply_binary_indirection(Interp& in, VarRef& ref) {
 
 }  // namespace
 
-void stack_space_check(Interp& in) {
-  uint16_t free = in.word(cell::free_ptr);
-  if (free >= 0xFE00 || uint32_t(free) + 512 >= stack_top(in)) raise_error(kNoRoom);
-}
+void raise_no_room() { raise_error(kNoRoom); }
 
 NameLookup lookup_name(Interp& in) {
   const uint8_t* ws = in.ws;
