@@ -79,4 +79,11 @@ Next statement_cls(Interp& in) {
   return Next::Statement;
 }
 
+Next statement_put(Interp& in) {
+  int32_t port = eval_integer(in);
+  expect_comma(in);
+  in.pc.out8(uint16_t(port), uint8_t(eval_integer(in)));
+  return Next::Statement;
+}
+
 }  // namespace zrk

@@ -11,6 +11,7 @@
 namespace zrk {
 
 void install_statement_handlers(Interp& in) {
+  set_statement(in, 0xCE, statement_put);
   set_statement(in, 0xCF, statement_ptr);
   set_statement(in, 0xD0, statement_page);
   set_statement(in, 0xD1, statement_time);
