@@ -536,13 +536,16 @@ struct CpuCore {
         const uint8_t old_al = r.al();
         const bool old_cf = flag(flag::cf);
         const bool subtract = op == 0x2F;
+        // The high-digit test compares with 9Fh instead of 99h when DAA
+        // adjusted the low digit, or when DAS found AF set.
+        const bool wide = subtract ? flag(flag::af) : ((old_al & 0x0F) > 9 || flag(flag::af));
         if ((old_al & 0x0F) > 9 || flag(flag::af)) {
           r.set_al(uint8_t(subtract ? r.al() - 6 : r.al() + 6));
           set(flag::af, true);
         } else {
           set(flag::af, false);
         }
-        if (old_al > (flag(flag::af) ? 0x9F : 0x99) || old_cf) {
+        if (old_al > (wide ? 0x9F : 0x99) || old_cf) {
           r.set_al(uint8_t(subtract ? r.al() - 0x60 : r.al() + 0x60));
           set(flag::cf, true);
         } else {
