@@ -11,6 +11,8 @@
 #include "input/keys.h"
 #include "os/channels.h"
 #include "os/dos_errors.h"
+#include "platform/cpu.h"
+#include "statements/machine_code.h"
 
 namespace zrk {
 
@@ -392,7 +394,11 @@ const Command* match_command(Interp& in, uint16_t p, uint16_t* arg) {
 
 }  // namespace
 
-void command_line(Interp& in, uint16_t addr) { interpret_command(in, addr); }
+void command_line(Interp& in, uint16_t addr) {
+  Registers r = machine_code_registers(in);
+  r.dx = addr;
+  call_vector(in, cell::cli_vector, r);
+}
 
 void interpret_command(Interp& in, uint16_t addr) {
   uint16_t p = skip(in, addr);

@@ -2,7 +2,10 @@
 #include "core/install.h"
 #include "core/text.h"
 #include "expr/eval.h"
+#include "core/output.h"
 #include "os/channels.h"
+#include "os/commands.h"
+#include "platform/cpu.h"
 
 namespace zrk {
 
@@ -27,6 +30,8 @@ Value eof_function(Interp& in) { return Value::of_int(channel_eof(in, channel_ar
 Value ext_function(Interp& in) { return Value::of_int(int32_t(channel_ext(in, channel_argument(in)))); }
 Value ptr_function(Interp& in) { return Value::of_int(int32_t(channel_ptr(in, channel_argument(in)))); }
 
+void screen_output(void* context, uint8_t c) { write_char(*static_cast<Interp*>(context), c); }
+
 }  // namespace
 
 void install_os_handlers(Interp& in) {
@@ -37,6 +42,9 @@ void install_os_handlers(Interp& in) {
   set_function(in, 0x9A, bget_function);
   set_function(in, 0xA2, ext_function);
   set_function(in, 0xC5, eof_function);
+  // The built-in routine behind cli_vector: DX = the command line.
+  in.pc.cpu.set_routine_service(rom::Routine::cli, [&in](Registers& r) { interpret_command(in, r.dx); });
+  in.pc.dos.set_screen_output(screen_output, &in);
 }
 
 }  // namespace zrk

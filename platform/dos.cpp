@@ -43,6 +43,12 @@ void dos_time_date(time_t t, uint16_t& time_word, uint16_t& date_word) {
 }
 
 DosResult fail(uint16_t code) { return DosResult{code, 0}; }
+
+// A file name cannot end in a folder separator.
+bool names_folder(const char* path) {
+  size_t n = std::strlen(path);
+  return n == 0 || path[n - 1] == '\\' || path[n - 1] == '/' || path[n - 1] == ':';
+}
 DosResult done(uint32_t value = 0) { return DosResult{0, value}; }
 
 }  // namespace
@@ -56,6 +62,7 @@ Dos::Dos(PC& pc) : pc_(pc) {
   handles_[3].kind = HandleKind::Aux;
   handles_[4].kind = HandleKind::Printer;
   console_ = stdout;
+  pc.cpu.set_interrupt_service(0x21, [this](Registers& r) { int21(r); });
 }
 
 Dos::~Dos() {
@@ -152,6 +159,7 @@ DosResult Dos::open_host(const std::string& host, int flags, uint8_t access) {
 }
 
 DosResult Dos::create(const char* path, uint8_t attributes) {
+  if (names_folder(path)) return fail(dos_code::kPathNotFound);
   if (attributes & (kAttrVolume | kAttrDirectory)) return fail(dos_code::kAccessDenied);
   DosPath p;
   DosResult r = resolve(path, p, true);
@@ -167,6 +175,7 @@ DosResult Dos::create(const char* path, uint8_t attributes) {
 }
 
 DosResult Dos::open(const char* path, uint8_t access) {
+  if (names_folder(path)) return fail(dos_code::kPathNotFound);
   uint8_t mode = access & 0x07;
   uint8_t share = (access >> 4) & 0x07;
   if (mode > 2 || share > 4 || (access & 0x08)) return fail(dos_code::kInvalidAccess);
@@ -319,6 +328,7 @@ DosResult Dos::change_dir(const char* path) {
 }
 
 DosResult Dos::remove(const char* path) {
+  if (names_folder(path)) return fail(dos_code::kPathNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "platform/dos_paths.h"
 
 namespace zrk {
@@ -46,7 +47,7 @@ struct DosResult {
 // Receives the output of a command run by the command processor.
 using DosOutputSink = void (*)(void* context, uint8_t c);
 // An INT 21h function provided elsewhere (console, clock): reads and sets
-// the registers of pc.cpu itself.
+// the caller's registers in pc.cpu.regs.
 using DosFunction = void (*)(PC& pc);
 
 class Dos {
@@ -119,7 +120,12 @@ class Dos {
   // INT 21h from 8086 code: dispatches on AH to a registered function or to
   // the file services above; unknown functions return error 1.
   void register_function(uint8_t ah, DosFunction f) { functions_[ah] = f; }
-  DosFunction registered_function(uint8_t ah) const { return functions_[ah]; }
+  void int21(Registers& r);
+  // Where the output of a command run by 8086 code through 4B00h goes.
+  void set_screen_output(DosOutputSink sink, void* context) {
+    screen_sink_ = sink;
+    screen_context_ = context;
+  }
 
   // The critical-error status word as the INT 24h handler records it: low
   // byte the critical code, high byte the AH of the interrupt with bit 3 as
@@ -155,6 +161,8 @@ class Dos {
   uint16_t critical_status_ = 0;
   std::vector<std::string> find_dirs_;  // host folders of searches, by slot
   DosFunction functions_[256] = {};
+  DosOutputSink screen_sink_ = nullptr;
+  void* screen_context_ = nullptr;
 };
 
 }  // namespace zrk
