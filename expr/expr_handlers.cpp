@@ -19,6 +19,7 @@ void install_expr_handlers(Interp& in) {
   set_function(in, 0x9D, numeric_function<fn_deg>);
   set_function(in, 0x9E, erl_function);
   set_function(in, 0x9F, err_function);
+  set_function(in, 0xA0, eval_function);
   set_function(in, 0xA1, numeric_function<fn_exp>);
   set_function(in, 0xA3, false_function);
   set_function(in, 0xA4, fn_function);

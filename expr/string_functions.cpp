@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/text.h"
+#include "core/tokenizer.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "expr/number_text.h"
@@ -158,6 +159,25 @@ Value val_function(Interp& in) {
   if (!negative) return v;
   if (v.is_int()) return Value::of_int(int32_t(0u - uint32_t(v.integer)));
   v.real.negative = !v.real.negative;
+  return v;
+}
+
+Value eval_function(Interp& in) {
+  copy_to_accumulator(in, eval_factor_string(in));
+  tokenize(in, kAccumulator);
+  uint16_t length = 1;
+  while (length < 256 && in.ws[uint16_t(kAccumulator + length - 1)] != kCR) ++length;
+  // The text is evaluated from a copy on the control stack, so that the
+  // accumulator is free for the expression's own strings.
+  uint16_t text = uint16_t(in.sp - length);
+  copy_bytes(in, text, kAccumulator, length);
+  in.ws[uint16_t(text + length - 1)] = kCR;
+  in.sp = text;
+  uint16_t resume = in.ptr;
+  in.ptr = text;
+  Value v = eval_expression(in);
+  in.ptr = resume;
+  in.sp = uint16_t(text + length);
   return v;
 }
 

@@ -17,5 +17,6 @@ Value asc_function(Interp& in);      // ASC s
 Value len_function(Interp& in);      // LEN s
 Value str_function(Interp& in);      // STR$ x, STR$~ x
 Value val_function(Interp& in);      // VAL s
+Value eval_function(Interp& in);     // EVAL s
 
 }  // namespace zrk
