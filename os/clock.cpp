@@ -2,6 +2,7 @@
 #include "core/interp.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
+#include "memory/strings.h"
 
 namespace zrk {
 
@@ -33,12 +34,7 @@ void set_time(Interp& in, int32_t centiseconds) {
 
 void set_time_text(Interp& in, const Value& text) {
   // The text, ended by a CR, in the string accumulator.
-  uint8_t copy[256];
-  for (uint16_t i = 0; i < text.str_len; ++i) copy[i] = in.ws[uint16_t(text.str_addr + i)];
-  uint16_t start = cell::string_accumulator;
-  for (uint16_t i = 0; i < text.str_len; ++i) in.ws[uint16_t(start + i)] = copy[i];
-  in.ws[uint16_t(start + text.str_len)] = kCR;
-
+  uint16_t start = copy_to_accumulator(in, text).str_addr;
   uint16_t p = start;
   for (;;) {
     while (in.ws[p] != kCR && !is_digit(in.ws[p])) ++p;

@@ -1,11 +1,11 @@
 #include "statements/procedures.h"
-#include <cstring>
 #include "core/errors.h"
 #include "core/loop.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
+#include "memory/strings.h"
 #include "memory/variables.h"
 #include "statements/control_stack.h"
 #include "statements/tokens.h"
@@ -210,14 +210,6 @@ Call enter_call(Interp& in, bool is_fn) {
   return call;
 }
 
-void copy_to_accumulator(Interp& in, Value& v) {
-  if (v.str_addr == cell::string_accumulator) return;
-  uint8_t text[256];
-  for (uint16_t i = 0; i < v.str_len; ++i) text[i] = in.ws[uint16_t(v.str_addr + i)];
-  std::memcpy(in.ws + cell::string_accumulator, text, v.str_len);
-  v.str_addr = cell::string_accumulator;
-}
-
 }  // namespace
 
 Value call_function(Interp& in) {
@@ -236,7 +228,7 @@ Value call_function(Interp& in) {
 
 void return_from_function(Interp& in) {
   Value v = eval_expression(in);
-  if (v.is_string()) copy_to_accumulator(in, v);
+  if (v.is_string()) v = copy_to_accumulator(in, v);
   if (unwind_locals(in) != kFrameFn || calls.depth == 0) raise_error(kNoFn);
   uint16_t pos = in.word(uint16_t(in.sp + frame::position));
   drop_frame(in, kReturnFrameSize);
