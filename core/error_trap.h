@@ -1,11 +1,27 @@
-// Error trapping: ON ERROR, ON ERROR LOCAL and ON ERROR OFF.
+// Error trapping: what happens to a raised error (ERR, ERL, the REPORT
+// message, the control stack cut back, the ON ERROR handler or the
+// untrapped path), ON ERROR [LOCAL|OFF] and REPORT.
 #pragma once
+#include <cstdint>
+#include "core/errors.h"
 #include "core/interp.h"
 
 namespace zrk {
 
-// ON ERROR ...: in.ptr just after the ERROR token (the ON statement has
-// consumed ON and ERROR).
+// ON ERROR ..., ON ERROR LOCAL ..., ON ERROR OFF: in.ptr just after the
+// ERROR token. Called by the ON statement.
 Next on_error_statement(Interp& in);
+
+// Records the error (message, stack, ERR, ERL). Returns true when an
+// ON ERROR handler takes it, with in.ptr at the handler's first statement.
+bool take_error(Interp& in, const BasicError& e);
+// The untrapped path: prints the message and the line, then exit_to_dos.
+[[noreturn]] void untrapped_error(Interp& in);
+
+// The message REPORT prints (the last error's, or the start-up notice).
+const uint8_t* report_message(const Interp& in);
+void set_report_message(Interp& in, const uint8_t* message);
+
+Next statement_report(Interp& in);  // REPORT
 
 }  // namespace zrk

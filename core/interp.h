@@ -38,6 +38,10 @@ struct Interp {
   uint16_t ptr = 0;   // program pointer: current position in tokenized text
   uint16_t sp = 0;    // control-stack pointer (grows down from HIMEM)
 
+  // The message REPORT prints; error_msg_ptr (&EE) stands for it.
+  const uint8_t* report_text = nullptr;
+  bool exiting = false;  // the exit path is running
+
   StatementHandler statements[kStatementTokens] = {};
   FunctionHandler functions[kFunctionTokens] = {};
 

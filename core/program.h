@@ -11,6 +11,10 @@ struct LineSearch {
   bool found;     // its number equals n
 };
 
+// The TOP of the store at page in ws (the address after the end marker's
+// zero length byte + 3), or 0 when it is malformed: a line not ended by CR,
+// or no zero length byte inside the workspace.
+uint16_t program_end(const uint8_t* ws, uint16_t page);
 uint16_t check_program(Interp& in);  // sets TOP; "Bad program" ends the run
 LineSearch find_line(Interp& in, uint16_t n);
 uint16_t line_number_at(Interp& in, uint16_t p);

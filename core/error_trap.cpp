@@ -1,0 +1,77 @@
+#include "core/error_trap.h"
+
+#include "core/loop.h"
+#include "core/output.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "core/workspace_map.h"
+#include "statements/control_stack.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr uint8_t kTokenOff = 0x87;
+constexpr uint8_t kTokenLocal = 0xEA;
+constexpr uint16_t kVduPending = 0x348;  // parameter bytes the VDU driver still expects
+constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
+
+}  // namespace
+
+const uint8_t* report_message(const Interp& in) {
+  static const uint8_t kEmpty[1] = {0};
+  return in.report_text ? in.report_text : kEmpty;
+}
+
+void set_report_message(Interp& in, const uint8_t* message) { in.report_text = message; }
+
+bool take_error(Interp& in, const BasicError& e) {
+  set_report_message(in, e.message);
+  in.set_word(cell::error_msg_ptr, uint16_t(e.number + 1));
+  const uint16_t mark = in.word(cell::error_stack_mark);
+  in.sp = mark != 0 ? mark : in.word(cell::himem);
+  in.ws[cell::err] = e.number;
+  in.set_word(cell::erl, line_number_at(in, in.word(cell::stmt_ptr)));
+  const uint16_t handler = in.word(cell::error_handler_ptr);
+  if (e.number == 0 || handler == 0) return false;
+  in.ptr = handler;
+  return true;
+}
+
+void untrapped_error(Interp& in) {
+  in.sp = in.word(cell::himem);
+  if (in.word(cell::opt_output) != kOptOutputKept) in.set_word(cell::opt_output, 0);
+  in.ws[kVduPending] = 0;
+  newline(in);
+  print_text(in, report_message(in));
+  print_at_line(in, in.word(cell::erl));
+  newline(in);
+  exit_to_dos(in);
+}
+
+Next on_error_statement(Interp& in) {
+  const uint8_t c = peek_char(in);
+  if (c == kTokenOff) {
+    ++in.ptr;
+    in.set_word(cell::error_handler_ptr, 0);
+    in.set_word(cell::error_stack_mark, 0);
+    return Next::Statement;
+  }
+  if (c == kTokenLocal) {
+    ++in.ptr;
+    push_error_local_frame(in);
+    in.set_word(cell::error_handler_ptr, in.ptr);
+    in.set_word(cell::error_stack_mark, in.sp);
+  } else {
+    in.set_word(cell::error_handler_ptr, in.ptr);
+  }
+  skip_rest_of_line(in);
+  return Next::Line;
+}
+
+Next statement_report(Interp& in) {
+  print_text(in, report_message(in));
+  return Next::Statement;
+}
+
+}  // namespace zrk

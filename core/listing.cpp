@@ -1,0 +1,159 @@
+#include "core/listing.h"
+
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "core/tokenizer.h"
+#include "platform/transcript.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr uint8_t kTokenLineNumber = 0x8D;
+constexpr uint8_t kTokenData = 0xDC;
+constexpr uint8_t kTokenRem = 0xF4;
+constexpr size_t kLineOverhead = 4;  // length byte, line number, CR
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
+
+// The CP437 byte of the UTF-8 character at text[i] (i moves past it), or -1.
+int cp437_byte(std::string_view text, size_t& i) {
+  const uint8_t lead = uint8_t(text[i++]);
+  if (lead < 0x80) return lead;
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0) return -1;
+  char32_t u = lead & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (i >= text.size() || (uint8_t(text[i]) & 0xC0) != 0x80) return -1;
+    u = u << 6 | (uint8_t(text[i++]) & 0x3F);
+  }
+  for (int b = 0x80; b < 0x100; ++b)
+    if (kCp437[b] == u) return b;
+  return -1;
+}
+
+std::string at_line(size_t line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
+
+}  // namespace
+
+ListingResult tokenize_listing(std::string_view text) {
+  ListingResult r;
+  long previous = -1;
+  size_t line_no = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+
+    size_t i = line.find_first_not_of(' ');
+    if (line[i] < '0' || line[i] > '9') {
+      r.error = at_line(line_no, "text without a line number");
+      return r;
+    }
+    unsigned long number = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+      number = number * 10 + unsigned(line[i++] - '0');
+      if (number > 0xFFFF) {
+        r.error = at_line(line_no, "line number above 65535");
+        return r;
+      }
+    }
+    if (long(number) == previous) {
+      r.error = at_line(line_no, "duplicate line number " + std::to_string(number));
+      return r;
+    }
+    if (long(number) < previous) {
+      r.error = at_line(line_no, "line " + std::to_string(number) + " is out of order (after " +
+                                     std::to_string(previous) + ")");
+      return r;
+    }
+    previous = long(number);
+    if (i < line.size() && line[i] == ' ') ++i;
+
+    std::vector<uint8_t> source;
+    while (i < line.size()) {
+      const int b = cp437_byte(line, i);
+      if (b < 0) {
+        r.error = at_line(line_no, "character not in the PC character set");
+        return r;
+      }
+      source.push_back(uint8_t(b));
+    }
+    source.push_back(kCR);
+
+    uint8_t out[kMaxTokenizedText + 5];
+    size_t length;
+    try {
+      length = tokenize_text(source.data(), out, true);
+    } catch (const BasicError& e) {
+      r.error = at_line(line_no, e.number == kTooBig
+                                     ? "a line number in the text is above 65535"
+                                     : "line too long (more than 251 bytes once tokenized)");
+      return r;
+    }
+    r.program.push_back(uint8_t(length + kLineOverhead));
+    r.program.push_back(uint8_t(number));
+    r.program.push_back(uint8_t(number >> 8));
+    r.program.insert(r.program.end(), out, out + length);
+    r.program.push_back(kCR);
+  }
+  r.program.insert(r.program.end(), {0x00, 0xFF, 0xFF});
+  return r;
+}
+
+std::string list_program(const uint8_t* program, size_t size) {
+  std::string out;
+  size_t p = 0;
+  while (p < size && program[p] >= kLineOverhead && p + program[p] <= size) {
+    const size_t end = p + program[p] - 1;  // the CR
+    out += std::to_string(program[p + 1] | program[p + 2] << 8);
+    out += ' ';
+    bool quoted = false, literal = false;
+    for (size_t i = p + 3; i < end; ++i) {
+      const uint8_t b = program[i];
+      if (b == '"') quoted = !quoted;
+      if (b < 0x80 || quoted || literal) {
+        if (b < 0x80) out += char(b);
+        else append_utf8(out, kCp437[b]);
+        continue;
+      }
+      if (b == kTokenLineNumber && i + 3 < end) {
+        out += std::to_string(decode_line_number(program + i + 1));
+        i += 3;
+        continue;
+      }
+      const Word w = word_of(b);
+      if (w.length == 0) {
+        append_utf8(out, kCp437[b]);
+        continue;
+      }
+      out.append(reinterpret_cast<const char*>(w.text), w.length);
+      if (b == kTokenRem || b == kTokenData) literal = true;
+    }
+    out += '\n';
+    p += program[p];
+  }
+  return out;
+}
+
+}  // namespace zrk

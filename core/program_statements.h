@@ -1,0 +1,18 @@
+// The statements that belong to the statement loop: END, STOP, RUN, CHAIN,
+// TRACE, OSCLI, the skipped REM/DATA/DEF lines and the refused
+// immediate-mode commands.
+#pragma once
+#include "core/interp.h"
+
+namespace zrk {
+
+Next statement_end(Interp& in);
+Next statement_stop(Interp& in);
+Next statement_run(Interp& in);
+Next statement_chain(Interp& in);
+Next statement_trace(Interp& in);
+Next statement_oscli(Interp& in);
+Next statement_skip_line(Interp& in);        // REM, DATA, DEF
+Next statement_immediate_only(Interp& in);   // AUTO, DELETE, LOAD, LIST, NEW, OLD, RENUMBER, SAVE
+
+}  // namespace zrk

@@ -1,0 +1,117 @@
+#include "core/tokenizer.h"
+
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/text.h"
+
+namespace zrk {
+
+namespace {
+
+// State flags.
+constexpr uint8_t kStatementStart = 0x01;
+constexpr uint8_t kHexNumber = 0x08;
+constexpr uint8_t kLineNumberMayFollow = 0x10;
+constexpr uint8_t kInsideName = 0x20;
+constexpr uint8_t kRestLiteral = 0x40;
+constexpr uint8_t kInsideQuotes = 0x80;
+
+// Tokens that change the flags.
+constexpr uint8_t kError = 0x85, kElse = 0x8B, kThen = 0x8C, kFn = 0xA4;
+constexpr uint8_t kData = 0xDC, kGosub = 0xE4, kGoto = 0xE5, kProc = 0xF2;
+constexpr uint8_t kRem = 0xF4, kRepeat = 0xF5, kRestore = 0xF7, kTrace = 0xFC;
+constexpr uint8_t kFirstPseudoVariable = 0x8F, kLastPseudoVariable = 0x93;
+constexpr uint8_t kStatementFormOffset = 0x40;
+
+// "LINE space": the LINE token and fragment 8.
+const char kLineSpace[] = {char(0x86), 8, 0};
+
+bool starts_name(uint8_t t) {
+  return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z') || t == '_' || t == 0x60;
+}
+
+void update_flags(uint8_t& flags, uint8_t t) {
+  if (t == kRem || t == kData) flags |= kRestLiteral;
+  if (t == kFn || t == kProc || starts_name(t)) flags |= kInsideName;
+  if (t == '&') flags |= kHexNumber;
+  if (t == kGoto || t == kGosub || t == kRestore || t == kTrace || t == kThen || t == kElse)
+    flags |= kLineNumberMayFollow;
+  if (t == kThen || t == kElse || t == kRepeat || t == kError || t == ':') flags |= kStatementStart;
+}
+
+}  // namespace
+
+size_t tokenize_text(const uint8_t* source, uint8_t* out, bool statement_start) {
+  uint8_t flags = statement_start ? kStatementStart : 0;
+  size_t o = 0;
+  const uint8_t* s = source;
+  for (;;) {
+    if (o > kMaxTokenizedText) raise_error_text(kNoRoom, kLineSpace);
+    uint8_t c = *s;
+    if (c == kCR) return o;
+    if (!is_name_char(c)) flags &= uint8_t(~(kInsideName | kHexNumber));
+    if (c == ' ' || c == ',') {
+      out[o++] = c;
+      ++s;
+      continue;
+    }
+    if (c >= 'G') flags &= uint8_t(~kHexNumber);
+    if (c == '"') flags ^= kInsideQuotes;
+    if (flags & kLineNumberMayFollow) {
+      flags &= uint8_t(~kLineNumberMayFollow);
+      if (*s >= '0' && *s <= '9') {
+        uint32_t n = 0;
+        while (*s >= '0' && *s <= '9') {
+          n = n * 10 + uint32_t(*s++ - '0');
+          if (n > 0xFFFF) raise_error(kTooBig);
+        }
+        if (n != 0) {
+          encode_line_number(uint16_t(n), out + o);
+          o += 4;
+          flags |= kLineNumberMayFollow;
+        }
+        continue;
+      }
+    }
+    uint8_t t = c;
+    size_t consumed = 1;
+    if (flags == kStatementStart || flags == 0) {
+      const bool at_start = flags == kStatementStart;
+      flags = 0;
+      if (at_start && c == '*') {
+        flags |= kRestLiteral;
+      } else if (c < 0x80) {
+        const KeywordMatch m = match_keyword(s);
+        if (m.token != 0) {
+          t = m.token;
+          consumed = m.length;
+          if (at_start && t >= kFirstPseudoVariable && t <= kLastPseudoVariable)
+            t = uint8_t(t + kStatementFormOffset);
+        }
+      }
+      update_flags(flags, t);
+    }
+    out[o++] = t;
+    s += consumed;
+  }
+}
+
+void tokenize(Interp& in, uint16_t start) {
+  uint8_t source[256];
+  size_t n = 0;
+  while (n < sizeof source - 1 && in.ws[uint16_t(start + n)] != kCR) {
+    source[n] = in.ws[uint16_t(start + n)];
+    ++n;
+  }
+  source[n] = kCR;
+  uint8_t out[kMaxTokenizedText + 5];
+  const size_t length = tokenize_text(source, out, false);
+  for (size_t i = 0; i < length; ++i) in.ws[uint16_t(start + i)] = out[i];
+  in.ws[uint16_t(start + length)] = kCR;
+}
+
+}  // namespace zrk

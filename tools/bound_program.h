@@ -1,0 +1,18 @@
+// Bound executables: a copy of the zrk binary with a tokenized program
+// appended, then its length (4 bytes, little-endian) and a marker.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zrk {
+
+// The program bound into the running executable, if there is one.
+bool find_bound_program(std::vector<uint8_t>& program);
+
+// Writes the running executable with program bound to it at path (made
+// executable).
+bool write_bound_executable(const std::vector<uint8_t>& program, const std::string& path,
+                            std::string& error);
+
+}  // namespace zrk

@@ -1,0 +1,135 @@
+#include "tools/host_options.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace zrk {
+
+namespace {
+
+constexpr size_t kMaxTail = 127;
+
+bool parse_display(const std::string& v, Display& d) {
+  if (v == "none") d = Display::None;
+  else if (v == "terminal") d = Display::Terminal;
+  else if (v == "window") d = Display::Window;
+  else return false;
+  return true;
+}
+
+bool parse_scale(const std::string& v, int& scale) {
+  if (v.empty() || v.size() > 2) return false;
+  for (char c : v)
+    if (c < '0' || c > '9') return false;
+  scale = std::atoi(v.c_str());
+  return scale >= 1 && scale <= 16;
+}
+
+}  // namespace
+
+std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      out.tail.insert(out.tail.end(), args.begin() + long(i) + 1, args.end());
+      break;
+    }
+    if (a.rfind("--", 0) != 0) {
+      out.tail.push_back(a);
+      continue;
+    }
+    std::string name = a.substr(2), value;
+    bool has_value = false;
+    if (const size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      has_value = true;
+    }
+    auto flag = [&](bool& target) {
+      if (has_value) return "--" + name + " takes no value";
+      target = true;
+      return std::string();
+    };
+    if (name == "help") { if (auto e = flag(out.help); !e.empty()) return e; continue; }
+    if (name == "version") { if (auto e = flag(out.version); !e.empty()) return e; continue; }
+    if (name == "no-sound") {
+      bool off = false;
+      if (auto e = flag(off); !e.empty()) return e;
+      out.sound = false;
+      continue;
+    }
+    static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot",
+                                             "screen-text", "scale", "printer"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || name == k;
+    if (!known) return "unknown option --" + name;
+    if (!has_value) {
+      if (i + 1 >= args.size()) return "--" + name + " needs a value";
+      value = args[++i];
+    }
+    if (name == "display") {
+      if (!parse_display(value, out.display))
+        return "--display must be none, terminal or window, not '" + value + "'";
+    } else if (name == "drive") {
+      if (value.empty()) return "--drive needs a folder";
+      out.drive = value;
+    } else if (name == "keys") {
+      out.has_keys = true;
+      out.keys = value;
+    } else if (name == "screenshot") {
+      out.screenshot = value;
+    } else if (name == "screen-text") {
+      out.screen_text = value;
+    } else if (name == "scale") {
+      if (!parse_scale(value, out.scale)) return "--scale must be a whole number from 1 to 16";
+    } else {
+      out.printer = value;
+    }
+  }
+  return "";
+}
+
+std::string dos_tail(const std::vector<std::string>& words, std::string& error) {
+  std::string tail;
+  for (const std::string& w : words) {
+    if (!tail.empty()) tail += ' ';
+    tail += w;
+  }
+  for (char c : tail) {
+    if (c == '\r' || c == '\n') {
+      error = "the command tail may not contain line breaks";
+      return "";
+    }
+  }
+  if (tail.size() > kMaxTail) {
+    error = "the command tail is longer than 127 characters";
+    return "";
+  }
+  return tail;
+}
+
+Display choose_display(Display asked) {
+  if (asked != Display::Automatic) return asked;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wayland && *wayland)) return Display::Window;
+  return isatty(STDOUT_FILENO) ? Display::Terminal : Display::None;
+}
+
+const char* host_options_help() {
+  return "  --display none|terminal|window  where the screen goes (default: window when a\n"
+         "                                  display is available, else terminal on a tty,\n"
+         "                                  else none: the transcript goes to stdout)\n"
+         "  --drive DIR          host folder that is DOS drive C: (default: current folder)\n"
+         "  --keys TEXT          key script (\\r Return, \\e Escape, {F1}, {Click:X,Y}, ...)\n"
+         "  --screenshot FILE    write a PNG of the screen at exit\n"
+         "  --screen-text FILE   write the characters on the screen at exit\n"
+         "  --scale N            window scale factor (1-16, default 2)\n"
+         "  --no-sound           no audio output\n"
+         "  --printer FILE       printer output goes to FILE\n"
+         "  --help, --version\n"
+         "Other words, and everything after a bare --, form the DOS command tail.\n";
+}
+
+}  // namespace zrk

@@ -1,0 +1,42 @@
+// The host options of zrk and of bound programs, and the DOS command tail
+// made of the other words.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zrk {
+
+enum class Display { Automatic, None, Terminal, Window };
+
+struct HostOptions {
+  Display display = Display::Automatic;
+  std::string drive;        // empty: the current folder
+  bool has_keys = false;
+  std::string keys;         // key script (--keys)
+  std::string screenshot;   // PNG written at exit
+  std::string screen_text;  // screen characters written at exit
+  std::string printer;      // file that receives printer output
+  int scale = 2;
+  bool sound = true;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> tail;  // words of the DOS command tail
+};
+
+// Arguments that begin with "--" are host options ("--name value" or
+// "--name=value"); every other word, and everything after a bare "--",
+// goes to the tail. Returns an error message, or "" when all is well.
+std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out);
+
+// The tail words joined by single spaces; "" when they do not fit in the
+// 127 characters of a DOS command tail (error set).
+std::string dos_tail(const std::vector<std::string>& words, std::string& error);
+
+// The display to use: as asked, or for Automatic the window when a display
+// is available, else the terminal when stdout is one, else none.
+Display choose_display(Display asked);
+
+// The options part of the usage text.
+const char* host_options_help();
+
+}  // namespace zrk

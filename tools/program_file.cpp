@@ -1,0 +1,74 @@
+#include "tools/program_file.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/listing.h"
+#include "core/program.h"
+
+namespace zrk {
+
+namespace {
+
+bool has_listing_extension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return ext == ".bas";
+}
+
+}  // namespace
+
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = "cannot read " + path;
+    return false;
+  }
+  bytes.clear();
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) error = "cannot read " + path;
+  return ok;
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) error = "cannot write " + path;
+  return ok;
+}
+
+bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& program) {
+  if (bytes.empty() || bytes.size() > 0x10000) return false;
+  std::vector<uint8_t> ws(0x10000 + 3, 0);
+  std::copy(bytes.begin(), bytes.end(), ws.begin());
+  const uint16_t top = program_end(ws.data(), 0);
+  // The file must end at the end marker: its zero byte, or all three bytes.
+  if (top == 0 || (bytes.size() != top && bytes.size() != size_t(top) - 2)) return false;
+  if (bytes.size() == top && (bytes[top - 2] != 0xFF || bytes[top - 1] != 0xFF)) return false;
+  program.assign(ws.begin(), ws.begin() + top);
+  program[top - 2] = 0xFF;
+  program[top - 1] = 0xFF;
+  return true;
+}
+
+bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!read_file(path, bytes, error)) return false;
+  if (!has_listing_extension(path) && as_tokenized_program(bytes, program)) return true;
+  ListingResult r = tokenize_listing(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!r.error.empty()) {
+    error = path + ": " + r.error;
+    return false;
+  }
+  program = std::move(r.program);
+  return true;
+}
+
+}  // namespace zrk

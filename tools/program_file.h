@@ -1,0 +1,21 @@
+// Reading a program from a host file: a listing, or the program-store
+// bytes of a tokenized file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zrk {
+
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+// A file named *.bas, or one that is not a well-formed program store, is
+// read as a listing; otherwise as tokenized lines (a final single &00 gets
+// its &FF &FF). error names the file and, for a listing, the line.
+bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error);
+
+// A tokenized file: the lines and the complete end marker, or false.
+bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& program);
+
+}  // namespace zrk

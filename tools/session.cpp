@@ -1,0 +1,131 @@
+#include "tools/session.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/loop.h"
+#include "core/startup.h"
+#include "core/workspace_map.h"
+#include "platform/pc.h"
+
+namespace zrk {
+
+namespace {
+
+// FN and PROC bodies nest C++ calls; a large stack lets the control stack,
+// not the host stack, limit BASIC recursion.
+constexpr size_t kInterpreterStack = size_t(512) << 20;
+constexpr uint16_t kTailOffset = 0x80;
+// The program must leave the 512-byte margin and some heap below HIMEM.
+constexpr uint32_t kWorkspaceReserve = 0x400;
+
+struct Run {
+  Interp* in = nullptr;
+  int status = 0;
+  std::string failure;
+};
+
+void* run_interpreter(void* arg) {
+  Run& run = *static_cast<Run*>(arg);
+  try {
+    start_program(*run.in);
+  } catch (const ExitProgram&) {
+  } catch (const EndOfInput&) {
+  } catch (const BasicError& e) {
+    run.failure = "error " + std::to_string(e.number) + " escaped the statement loop";
+    run.status = 70;
+  } catch (const std::exception& e) {
+    run.failure = e.what();
+    run.status = 70;
+  }
+  return nullptr;
+}
+
+void run_on_large_stack(Run& run) {
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = pthread_attr_init(&attr) == 0 &&
+                 pthread_attr_setstacksize(&attr, kInterpreterStack) == 0 &&
+                 pthread_create(&thread, &attr, run_interpreter, &run) == 0;
+  pthread_attr_destroy(&attr);
+  if (started) pthread_join(thread, nullptr);
+  else run_interpreter(&run);
+}
+
+std::string current_folder() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+}  // namespace
+
+int run_session(const std::vector<uint8_t>& program, const HostOptions& options) {
+  std::string error;
+  const std::string tail = dos_tail(options.tail, error);
+  if (!error.empty()) {
+    std::cerr << "zrk: " << error << "\n";
+    return 2;
+  }
+  if (cell::default_page + program.size() + kWorkspaceReserve > 0x10000) {
+    std::cerr << "zrk: the program (" << program.size()
+              << " bytes) does not fit in the workspace\n";
+    return 2;
+  }
+
+  auto pc = std::make_unique<PC>();
+  const std::string drive = options.drive.empty() ? current_folder() : options.drive;
+  if (!pc->dos.set_drive(drive)) {
+    std::cerr << "zrk: --drive: no such folder: " << drive << "\n";
+    return 2;
+  }
+  std::FILE* printer = nullptr;
+  if (!options.printer.empty()) {
+    printer = std::fopen(options.printer.c_str(), "wb");
+    if (!printer) {
+      std::cerr << "zrk: --printer: cannot write " << options.printer << "\n";
+      return 2;
+    }
+    pc->dos.set_printer(printer);
+  }
+
+  // Until the terminal and window backends are linked in, every display
+  // runs headless with the transcript on stdout.
+  pc->transcript.set_output(stdout);
+
+  if (options.has_keys) {
+    pc->keyboard.set_script(options.keys);
+  } else if (!isatty(STDIN_FILENO)) {
+    const std::string typed{std::istreambuf_iterator<char>(std::cin),
+                            std::istreambuf_iterator<char>()};
+    pc->keyboard.set_script(typed, false);
+  }
+
+  uint8_t* psp = pc->mem + uint32_t(seg::psp) * 16;
+  psp[kTailOffset] = uint8_t(tail.size());
+  for (size_t i = 0; i < tail.size(); ++i) psp[kTailOffset + 1 + i] = uint8_t(tail[i]);
+  psp[kTailOffset + 1 + tail.size()] = 0x0D;
+
+  Interp in(*pc);
+  install_handlers(in);
+  for (size_t i = 0; i < program.size(); ++i) in.ws[cell::default_page + i] = program[i];
+
+  Run run;
+  run.in = &in;
+  run_on_large_stack(run);
+  pc->transcript.flush();
+  std::fflush(stdout);
+  if (printer) std::fclose(printer);
+  if (run.status != 0) std::cerr << "zrk: internal failure: " << run.failure << "\n";
+  return run.status;
+}
+
+}  // namespace zrk

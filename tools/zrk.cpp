@@ -1,0 +1,124 @@
+// zrk: runs ZRK BASIC programs on the virtual PC, converts listings and
+// tokenized programs, and binds a program into a self-contained executable.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/listing.h"
+#include "tools/bound_program.h"
+#include "tools/host_options.h"
+#include "tools/program_file.h"
+#include "tools/session.h"
+
+namespace {
+
+using namespace zrk;
+
+const char* const kVersion = "zrk (ZRK BASIC for Linux) 0.1.0";
+
+void usage(std::ostream& out) {
+  out << "usage: zrk run PROGRAM [options] [-- TAIL]   run a listing or tokenized program\n"
+         "       zrk tokenize IN.bas -o OUT            listing to tokenized program\n"
+         "       zrk list FILE                         program as a listing on stdout\n"
+         "       zrk bind IN.bas -o PROG               executable that runs IN\n"
+         "       zrk --help | --version\n"
+         "options:\n"
+      << host_options_help();
+}
+
+int fail(const std::string& message) {
+  std::cerr << "zrk: " << message << "\n";
+  return 2;
+}
+
+// IN -o OUT, in either order.
+bool in_and_out(const std::vector<std::string>& args, std::string& in, std::string& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      if (!out.empty()) return false;
+      out = args[++i];
+    } else if (in.empty() && !args[i].empty() && args[i][0] != '-') {
+      in = args[i];
+    } else {
+      return false;
+    }
+  }
+  return !in.empty() && !out.empty();
+}
+
+int run_with_options(const std::vector<uint8_t>& program, const std::vector<std::string>& args) {
+  HostOptions options;
+  if (std::string e = parse_host_options(args, options); !e.empty()) return fail(e);
+  if (options.help) {
+    usage(std::cout);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << kVersion << "\n";
+    return 0;
+  }
+  return run_session(program, options);
+}
+
+int command_run(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].rfind("--", 0) == 0) return fail("run: no PROGRAM given");
+  std::vector<uint8_t> program;
+  std::string error;
+  if (!read_program(args[0], program, error)) return fail(error);
+  return run_with_options(program, {args.begin() + 1, args.end()});
+}
+
+int command_tokenize(const std::vector<std::string>& args) {
+  std::string in, out, error;
+  if (!in_and_out(args, in, out)) return fail("usage: zrk tokenize IN.bas -o OUT");
+  std::vector<uint8_t> program;
+  if (!read_program(in, program, error) || !write_file(out, program, error)) return fail(error);
+  return 0;
+}
+
+int command_list(const std::vector<std::string>& args) {
+  if (args.size() != 1) return fail("usage: zrk list FILE");
+  std::vector<uint8_t> program;
+  std::string error;
+  if (!read_program(args[0], program, error)) return fail(error);
+  std::cout << list_program(program.data(), program.size());
+  return 0;
+}
+
+int command_bind(const std::vector<std::string>& args) {
+  std::string in, out, error;
+  if (!in_and_out(args, in, out)) return fail("usage: zrk bind IN.bas -o PROG");
+  std::vector<uint8_t> program;
+  if (!read_program(in, program, error) || !write_bound_executable(program, out, error))
+    return fail(error);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<uint8_t> bound;
+  if (find_bound_program(bound)) return run_with_options(bound, args);
+
+  if (args.empty()) {
+    usage(std::cerr);
+    return 2;
+  }
+  const std::string command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    usage(std::cout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << kVersion << "\n";
+    return 0;
+  }
+  if (command == "run") return command_run(rest);
+  if (command == "tokenize") return command_tokenize(rest);
+  if (command == "list") return command_list(rest);
+  if (command == "bind") return command_bind(rest);
+  usage(std::cerr);
+  return fail("unknown command '" + command + "'");
+}
