@@ -1,4 +1,5 @@
 #include "statements/procedures.h"
+#include "core/error_trap.h"
 #include "core/errors.h"
 #include "core/loop.h"
 #include "core/text.h"
@@ -219,11 +220,19 @@ Value call_function(Interp& in) {
   Call call = enter_call(in, true);
   in.set_word(uint16_t(call.frame + frame::position), call.after);
   in.ptr = call.body;
-  {
-    DepthGuard guard;
-    statement_loop(in);
+  DepthGuard guard;
+  for (;;) {
+    try {
+      statement_loop(in);
+      return calls.result;
+    } catch (const BasicError& e) {
+      // An ON ERROR LOCAL of this body (or of one it called) keeps this
+      // call's frame: the handler runs here, inside the function.
+      uint16_t mark = in.word(cell::error_stack_mark);
+      if (mark == 0 || mark >= call.frame) throw;
+      if (!take_error(in, e)) untrapped_error(in);
+    }
   }
-  return calls.result;
 }
 
 void return_from_function(Interp& in) {

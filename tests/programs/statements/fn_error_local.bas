@@ -1,0 +1,14 @@
+10 PRINT FNsafe(0)
+20 PRINT FNsafe(4)
+30 PRINT FNouter
+40 PRINT FNsafe(0)+FNsafe(2)
+50 ON ERROR PRINT "global ";ERR;" ";ERL:END
+60 PRINT FNinner
+70 END
+100 DEF FNsafe(D)
+110 ON ERROR LOCAL =-1
+120 =8/D
+200 DEF FNouter
+210 ON ERROR LOCAL ="caught"
+220 =FNinner
+300 DEF FNinner=1/0
