@@ -11,10 +11,16 @@ namespace zrk {
 // no number starts there.
 bool read_number(const uint8_t* text, size_t length, size_t& pos, Value& out);
 
-// Formats a number under the four-byte print format @%; writes at most 32
-// bytes to out (no terminator) and returns the count. with_field: PRINT's
-// field width applies (STR$ uses no field).
-int format_number(const Value& number, uint32_t at_percent, bool with_field, char* out);
+// Longest text format_number writes.
+constexpr int kNumberTextMax = 255;
+
+// Formats a number under a print format word laid out as @%: byte 1 the
+// digit count, byte 2 the format (0 G, 1 E, 2 F); bytes 0 and 3 (field width,
+// STR$ flag) are the caller's. Writes at most kNumberTextMax bytes to out (no
+// terminator) and returns the count.
+int format_number(const Value& number, uint32_t at_percent, char* out);
+// Up to eight upper-case hex digits, leading zeros dropped (two's complement
+// for negatives); writes at most 8 bytes.
 int format_hex(int32_t value, char* out);
 
 }  // namespace zrk

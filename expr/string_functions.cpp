@@ -140,7 +140,7 @@ Value str_function(Interp& in) {
     uint32_t at = in.dword(cell::at_percent);
     // STR$ uses @%'s digits and format only when its top byte is set.
     uint32_t format = (at >> 24) == 0 ? 0x0900u : (at & 0x00FFFF00u);
-    n = format_number(v, format, false, text);
+    n = format_number(v, format, text);
   }
   if (n > 255) n = 255;
   for (int i = 0; i < n; ++i) in.ws[kAccumulator + i] = uint8_t(text[i]);

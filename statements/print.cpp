@@ -30,9 +30,9 @@ void print_value(Interp& in, const Value& v, uint8_t field_width, bool hex) {
     for (uint16_t i = 0; i < v.str_len; ++i) print_char(in, in.ws[uint16_t(v.str_addr + i)]);
     return;
   }
-  char text[40];
+  char text[kNumberTextMax];
   int length = hex ? format_hex(to_integer(v), text)
-                   : format_number(v, in.dword(cell::at_percent), true, text);
+                   : format_number(v, in.dword(cell::at_percent), text);
   if (field_width > length) print_spaces(in, field_width - length);
   for (int i = 0; i < length; ++i) print_char(in, uint8_t(text[i]));
 }

@@ -1,0 +1,294 @@
+#include "expr/arith.h"
+
+#include "core/errors.h"
+#include "expr/mathfn.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr int kMaxExponent = 0xFF;
+
+// Builds the result of a real operation from an unrounded 32-bit mantissa
+// (bit 31 set), its 16-bit guard word and a wide exponent: rounds, then
+// applies the range rules (overflow "Too big", underflow the integer 0).
+Value rounded_real(bool negative, int exponent, uint32_t mantissa, uint32_t guard) {
+  if (guard > 0x8000) {
+    ++mantissa;
+    if (mantissa == 0) {
+      mantissa = 0x80000000u;
+      ++exponent;
+    }
+  } else if (guard == 0x8000) {
+    mantissa |= 1;
+  }
+  if (exponent > kMaxExponent) raise_error(kTooBig);
+  if (exponent <= 0) return Value::of_int(0);
+  return Value::of_real(Real{mantissa, uint8_t(exponent), negative});
+}
+
+// Magnitude of a real as a 32-bit integer, shifted to exponent &9F; sets
+// `lost` when a 1 bit was shifted out. Caller checks the exponent first.
+uint32_t magnitude_at_9f(const Real& r, bool& lost) {
+  int shift = 0x9F - r.exponent;
+  if (shift >= 32) {
+    lost = r.mantissa != 0;
+    return 0;
+  }
+  lost = shift > 0 && (r.mantissa & ((1u << shift) - 1)) != 0;
+  return r.mantissa >> shift;
+}
+
+Real negated(Real r) {
+  r.negative = !r.negative;
+  return r;
+}
+
+}  // namespace
+
+void pack_real(const Value& number, uint8_t out[5]) {
+  if (number.is_real()) {
+    uint32_t m = (number.real.mantissa & 0x7FFFFFFFu) | (number.real.negative ? 0x80000000u : 0);
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(m >> (8 * i));
+    out[4] = number.real.exponent;
+    return;
+  }
+  uint32_t i = uint32_t(number.integer);
+  for (int k = 0; k < 4; ++k) out[k] = uint8_t(i >> (8 * k));
+  out[4] = 0;
+}
+
+Value unpack_real(const uint8_t in[5]) {
+  uint32_t m = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+  if (in[4] == 0) return Value::of_int(int32_t(m));
+  return Value::of_real(Real{m | 0x80000000u, in[4], (m & 0x80000000u) != 0});
+}
+
+Value to_real(int32_t i) {
+  if (i == 0) return Value::of_int(0);
+  bool negative = i < 0;
+  uint32_t m = negative ? 0u - uint32_t(i) : uint32_t(i);
+  int exponent = 0x9F;
+  while ((m & 0x80000000u) == 0) {
+    m <<= 1;
+    --exponent;
+  }
+  return Value::of_real(Real{m, uint8_t(exponent), negative});
+}
+
+Value to_real(const Value& number) {
+  return number.is_int() ? to_real(number.integer) : number;
+}
+
+int32_t to_integer(const Value& number) {
+  if (number.is_int()) return number.integer;
+  if (number.real.exponent >= 0x9F) raise_error(kTooBig);
+  bool lost;
+  uint32_t m = magnitude_at_9f(number.real, lost);
+  return int32_t(number.real.negative ? 0u - m : m);
+}
+
+Value real_add(Real a, Real b) {
+  // The aligned operand is the one with the smaller exponent (the left one on a tie).
+  const Real& aligned = a.exponent <= b.exponent ? a : b;
+  const Real& other = a.exponent <= b.exponent ? b : a;
+  int exponent = other.exponent;
+  unsigned shift = unsigned(other.exponent - aligned.exponent);
+  uint64_t small = shift >= 48 ? 0 : (uint64_t(aligned.mantissa) << 16) >> shift;
+  uint64_t large = uint64_t(other.mantissa) << 16;
+  constexpr uint64_t kBit48 = uint64_t(1) << 48;
+  if (aligned.negative == other.negative) {
+    uint64_t sum = large + small;
+    if (sum >= kBit48) {
+      sum >>= 1;
+      ++exponent;
+    }
+    return rounded_real(other.negative, exponent, uint32_t(sum >> 16), uint32_t(sum & 0xFFFF));
+  }
+  // Different signs: the difference takes the sign of the larger magnitude.
+  bool negative = other.negative;
+  uint64_t diff;
+  if (small > large) {
+    diff = small - large;
+    negative = aligned.negative;
+  } else {
+    diff = large - small;
+  }
+  if (diff == 0) return Value::of_int(0);
+  constexpr uint64_t kBit47 = uint64_t(1) << 47;
+  while ((diff & kBit47) == 0) {
+    diff <<= 1;
+    if (--exponent == 0) return Value::of_int(0);
+  }
+  return rounded_real(negative, exponent, uint32_t(diff >> 16), uint32_t(diff & 0xFFFF));
+}
+
+Value real_subtract(Real a, Real b) { return real_add(a, negated(b)); }
+
+Value real_multiply(Real a, Real b) {
+  uint64_t product = uint64_t(a.mantissa) * b.mantissa;
+  int exponent = a.exponent + b.exponent - 0x80;
+  if (product & (uint64_t(1) << 63)) {
+    ++exponent;
+  } else {
+    product <<= 1;
+  }
+  return rounded_real(a.negative != b.negative, exponent, uint32_t(product >> 32),
+                      uint32_t(product >> 16) & 0xFFFF);
+}
+
+Value real_divide(Real a, Real b) {
+  int exponent = a.exponent - b.exponent + 0x80;
+  uint64_t divisor = b.mantissa;
+  uint64_t remainder = a.mantissa;
+  int bits = 32;
+  if (a.mantissa < b.mantissa) {
+    // First quotient bit would be 0: produce one more so bit 31 is set.
+    --exponent;
+    ++bits;
+  }
+  // Restoring division: after the loop the quotient has bit 31 set and the
+  // remainder is the one left after its last bit.
+  uint32_t quotient = 0;
+  for (int i = 0; i < bits; ++i) {
+    if (i > 0) remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      quotient |= 1;
+    }
+  }
+  uint32_t high = uint32_t(remainder >> 16);
+  uint32_t half = uint32_t(divisor >> 17);
+  if (high > half) {
+    ++quotient;
+    if (quotient == 0) {
+      quotient = 0x80000000u;
+      ++exponent;
+    }
+  } else if (high == half) {
+    quotient |= 1;
+  }
+  if (exponent > kMaxExponent) raise_error(kTooBig);
+  if (exponent <= 0) return Value::of_int(0);
+  return Value::of_real(Real{quotient, uint8_t(exponent), a.negative != b.negative});
+}
+
+int real_compare(Real a, Real b) {
+  if (a.negative != b.negative) return a.negative ? -1 : 1;
+  int order = 0;
+  if (a.exponent != b.exponent) {
+    order = a.exponent < b.exponent ? -1 : 1;
+  } else if (a.mantissa != b.mantissa) {
+    order = a.mantissa < b.mantissa ? -1 : 1;
+  }
+  return a.negative ? -order : order;
+}
+
+Value num_add(const Value& a, const Value& b) {
+  if (a.is_int() && b.is_int()) {
+    int32_t sum;
+    if (!__builtin_add_overflow(a.integer, b.integer, &sum)) return Value::of_int(sum);
+  }
+  Value x = to_real(a), y = to_real(b);
+  if (y.is_int()) return x;  // y is 0
+  if (x.is_int()) return y;
+  return real_add(x.real, y.real);
+}
+
+Value num_subtract(const Value& a, const Value& b) {
+  if (a.is_int() && b.is_int()) {
+    int32_t difference;
+    if (!__builtin_sub_overflow(a.integer, b.integer, &difference)) return Value::of_int(difference);
+  }
+  return num_add(a, num_negate(b));
+}
+
+Value num_multiply(const Value& a, const Value& b) {
+  if (a.is_int() && b.is_int()) {
+    bool negative = (a.integer < 0) != (b.integer < 0);
+    uint64_t x = a.integer < 0 ? 0u - uint32_t(a.integer) : uint32_t(a.integer);
+    uint64_t y = b.integer < 0 ? 0u - uint32_t(b.integer) : uint32_t(b.integer);
+    uint64_t product = x * y;
+    if (product < 0x80000000u) {
+      uint32_t m = uint32_t(product);
+      return Value::of_int(int32_t(negative ? 0u - m : m));
+    }
+    // Out of the integer range: the top 32 bits, truncated, become a real.
+    int exponent = 0xBF;
+    while ((product & (uint64_t(1) << 63)) == 0) {
+      product <<= 1;
+      --exponent;
+    }
+    return Value::of_real(Real{uint32_t(product >> 32), uint8_t(exponent), negative});
+  }
+  Value x = to_real(a), y = to_real(b);
+  if (x.is_int() || y.is_int()) return Value::of_int(0);
+  return real_multiply(x.real, y.real);
+}
+
+Value num_divide(const Value& a, const Value& b) {
+  Value x = to_real(a), y = to_real(b);
+  if (y.is_int()) raise_error(kDivisionByZero);
+  if (x.is_int()) return Value::of_int(0);
+  return real_divide(x.real, y.real);
+}
+
+int32_t int_div(int32_t a, int32_t b) {
+  if (b == 0) raise_error(kDivisionByZero);
+  uint32_t x = a < 0 ? 0u - uint32_t(a) : uint32_t(a);
+  uint32_t y = b < 0 ? 0u - uint32_t(b) : uint32_t(b);
+  uint32_t q = x / y;
+  return int32_t((a < 0) != (b < 0) ? 0u - q : q);
+}
+
+int32_t int_mod(int32_t a, int32_t b) {
+  if (b == 0) raise_error(kDivisionByZero);
+  uint32_t x = a < 0 ? 0u - uint32_t(a) : uint32_t(a);
+  uint32_t y = b < 0 ? 0u - uint32_t(b) : uint32_t(b);
+  uint32_t r = x % y;
+  return int32_t(a < 0 ? 0u - r : r);
+}
+
+Value power(const Value& base, const Value& exponent) {
+  uint32_t n;
+  bool negative_exponent;
+  Value b = base;
+  if (exponent.is_int()) {
+    negative_exponent = exponent.integer < 0;
+    n = negative_exponent ? 0u - uint32_t(exponent.integer) : uint32_t(exponent.integer);
+  } else {
+    bool lost = true;
+    uint32_t whole = exponent.real.exponent <= 0x9E ? magnitude_at_9f(exponent.real, lost) : 0;
+    if (lost || exponent.real.exponent > 0x9E) return fn_exp(num_multiply(exponent, fn_ln(base)));
+    negative_exponent = exponent.real.negative;
+    n = whole;
+    b = to_real(base);
+  }
+  if (n == 0) return Value::of_int(1);
+  if (negative_exponent) b = num_divide(Value::of_int(1), b);
+  int bit = 31;
+  while ((n >> bit) == 0) --bit;
+  Value result = b;
+  while (--bit >= 0) {
+    result = num_multiply(result, result);
+    if ((n >> bit) & 1) result = num_multiply(result, b);
+  }
+  return result;
+}
+
+int num_compare(const Value& a, const Value& b) {
+  if (a.is_int() && b.is_int()) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+  Value x = to_real(a), y = to_real(b);
+  if (x.is_int() && y.is_int()) return 0;
+  if (x.is_int()) return y.real.negative ? 1 : -1;
+  if (y.is_int()) return x.real.negative ? -1 : 1;
+  return real_compare(x.real, y.real);
+}
+
+Value num_negate(const Value& a) {
+  if (a.is_int()) return Value::of_int(int32_t(0u - uint32_t(a.integer)));
+  return Value::of_real(negated(a.real));
+}
+
+}  // namespace zrk
