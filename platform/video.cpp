@@ -379,7 +379,7 @@ void Video::render(uint32_t* pixels, bool show_cursor) const {
     cstart = cstart * h / 8;
     cend = (cend + 1) * h / 8 - 1;
   }
-  uint8_t attr = text_cell(page, row, col)[1];
+  uint8_t attr = pc_.mem[m.base + uint32_t(page) * m.page_size + uint32_t(row * m.columns + col) * 2 + 1];
   uint32_t colour = m.number == 0x07 ? 0xAAAAAA : index_rgb(attr & 15);
   for (int y = cstart; y <= cend && y < h; ++y) {
     uint32_t* out = pixels + (row * h + y) * m.width + col * 8;

@@ -307,14 +307,21 @@ uint16_t VideoBios::read_char_attr(uint8_t page) {
   const int h = m.char_height;
   if (col >= m.width / 8 || row >= m.rows) return 0;
   // Match the glyph against the cell, taking each colour found in the cell
-  // in turn as the background (colour 0 first).
+  // in turn as the background, in the order met from the top left (so a
+  // cell filled with one colour reads as a blank, not a block).
   bool tried[16] = {};
   Pixels px = pixels_of(pc_, page);
-  uint8_t candidates[1 + 8 * 16];
+  uint8_t candidates[16];
   int n = 0;
-  candidates[n++] = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < 8; ++x) candidates[n < int(sizeof candidates) ? n++ : n - 1] = px.get(col * 8 + x, row * h + y);
+    for (int x = 0; x < 8; ++x) {
+      uint8_t c = px.get(col * 8 + x, row * h + y) & 15;
+      if (!tried[c]) {
+        tried[c] = true;
+        candidates[n++] = c;
+      }
+    }
+  for (bool& t : tried) t = false;
   for (int i = 0; i < n; ++i) {
     uint8_t bg = candidates[i] & 15;
     if (tried[bg]) continue;
