@@ -919,7 +919,6 @@ void Cpu::step() {
 }
 
 void Cpu::poll() {
-  if (regs.flags & flag::intr) pc_.timer.service();
   if (poll_hook_) poll_hook_();
 }
 
@@ -932,12 +931,16 @@ struct RunScope {
   Registers saved;
   bool saved_returned;
   bool& returned;
-  RunScope(Cpu& c, bool& ret) : cpu(c), saved(c.regs), saved_returned(ret), returned(ret) {
+  int& depth;
+  RunScope(Cpu& c, bool& ret, int& d, uint32_t& runs)
+      : cpu(c), saved(c.regs), saved_returned(ret), returned(ret), depth(d) {
     returned = false;
+    if (depth++ == 0) ++runs;
   }
   ~RunScope() {
     cpu.regs = saved;
     returned = saved_returned;
+    --depth;
   }
 };
 
@@ -952,15 +955,19 @@ void Cpu::run_until_return() {
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
-  RunScope scope(*this, returned_);
-  regs = r;
-  CpuCore core(*this);
-  core.push(rom::segment);
-  core.push(rom::return_stub);
-  regs.cs = segment;
-  regs.ip = offset;
-  run_until_return();
-  r = regs;
+  Registers result;
+  {
+    RunScope scope(*this, returned_, run_depth_, runs_);
+    regs = r;
+    CpuCore core(*this);
+    core.push(rom::segment);
+    core.push(rom::return_stub);
+    regs.cs = segment;
+    regs.ip = offset;
+    run_until_return();
+    result = regs;
+  }
+  r = result;  // r may be the registers of an outer run
 }
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
@@ -970,18 +977,22 @@ void Cpu::interrupt(uint8_t vector, Registers& r) {
     if (const Service& s = interrupt_services_[vector]) s(r);
     return;
   }
-  RunScope scope(*this, returned_);
-  regs = r;
-  CpuCore core(*this);
-  // The interrupt returns (IRET) to the return stub.
-  core.push(regs.flags);
-  core.push(rom::segment);
-  core.push(rom::return_stub);
-  regs.flags = uint16_t(regs.flags & ~(flag::intr | flag::tf));
-  regs.cs = seg;
-  regs.ip = off;
-  run_until_return();
-  r = regs;
+  Registers result;
+  {
+    RunScope scope(*this, returned_, run_depth_, runs_);
+    regs = r;
+    CpuCore core(*this);
+    // The handler's IRET returns to the return stub.
+    core.push(regs.flags);
+    core.push(rom::segment);
+    core.push(rom::return_stub);
+    regs.flags = uint16_t(regs.flags & ~(flag::intr | flag::tf));
+    regs.cs = seg;
+    regs.ip = off;
+    run_until_return();
+    result = regs;
+  }
+  r = result;
 }
 
 }  // namespace zrk

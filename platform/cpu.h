@@ -103,6 +103,13 @@ class Cpu {
   // runaway code (by throwing).
   static constexpr uint32_t kPollInterval = 1u << 16;
   void set_poll_hook(std::function<void()> hook) { poll_hook_ = std::move(hook); }
+  const std::function<void()>& poll_hook() const { return poll_hook_; }
+
+  // True while call_far or interrupt runs 8086 code (also inside the
+  // native services that code reaches).
+  bool running() const { return run_depth_ > 0; }
+  // Outermost runs started so far (tells one run from the next).
+  uint32_t runs() const { return runs_; }
 
   // Test vectors: every address is plain RAM (the EGA window is not mapped
   // and the trap area is ordinary memory).
@@ -121,6 +128,7 @@ class Cpu {
   std::function<void()> poll_hook_;
   uint64_t instructions_ = 0;
   int run_depth_ = 0;    // nesting of call_far / interrupt
+  uint32_t runs_ = 0;
   bool returned_ = false;  // the current run reached its return stub
   bool plain_memory_ = false;
   friend struct CpuCore;

@@ -1,9 +1,84 @@
+// CALL, USR, and breaking machine code that runs away.
+#include <memory>
+
+#include "core/errors.h"
 #include "core/install.h"
+#include "core/text.h"
+#include "expr/eval.h"
+#include "input/keys.h"
+#include "memory/variables.h"
+#include "os/dos_errors.h"
+#include "platform/pc.h"
+#include "statements/machine_code.h"
 
 namespace zrk {
 
+namespace {
+
+constexpr int kMaxCallParameters = 85;
+constexpr uint64_t kEscapeAfterMs = 1000;
+
+// CALL address {, variable}: the parameter block at &200 holds the count,
+// then type code and address (word) of each variable.
+Next call_statement(Interp& in) {
+  uint16_t address = uint16_t(eval_integer(in));
+  int count = 0;
+  uint16_t entry = uint16_t(cell::call_block + 1);
+  while (peek_char(in) == ',') {
+    ++in.ptr;
+    skip_spaces(in);
+    VarRef v = find_or_create(in);
+    if (count == kMaxCallParameters) raise_error(kArguments);
+    in.ws[entry] = v.type;
+    in.set_word(uint16_t(entry + 1), v.addr);
+    entry = uint16_t(entry + 3);
+    ++count;
+  }
+  in.ws[cell::call_block] = uint8_t(count);
+  run_machine_code(in, address);
+  return Next::Statement;
+}
+
+Value usr_function(Interp& in) {
+  return Value::of_int(run_machine_code(in, uint16_t(eval_factor_integer(in))));
+}
+
+// Time spent in the outermost run of 8086 code, for the Escape check.
+struct RunClock {
+  uint32_t run = 0;  // Cpu::runs() of the run being timed
+  uint64_t started_ms = 0;
+};
+
+// Every poll interval of 8086 code: after a second of running, an Escape
+// typed meanwhile stops the code with "Escape" (*ESC OFF disables it).
+void check_runaway(Interp& in, RunClock& clock) {
+  PC& pc = in.pc;
+  uint64_t now = pc.clock.monotonic_ms();
+  if (clock.run != pc.cpu.runs()) {
+    clock.run = pc.cpu.runs();
+    clock.started_ms = now;
+    return;
+  }
+  if (now - clock.started_ms < kEscapeAfterMs) return;
+  // Headless runs end through the idle-poll limit once the key script is spent.
+  if (!pc.keyboard.live_input()) pc.keyboard.look(true);
+  escape_lookahead(in);
+  if (in.ws[cell::sys_flags] & cell::flag_escape_pending) check_critical_and_escape(in);
+}
+
+}  // namespace
+
 void install_machine_code_handlers(Interp& in) {
-  (void)in;
+  set_statement(in, 0xD6, call_statement);
+  set_function(in, 0xBA, usr_function);
+
+  Cpu& cpu = in.pc.cpu;
+  auto clock = std::make_shared<RunClock>();
+  std::function<void()> platform_hook = cpu.poll_hook();
+  cpu.set_poll_hook([&in, clock, platform_hook] {
+    if (platform_hook) platform_hook();
+    if (in.pc.cpu.running()) check_runaway(in, *clock);
+  });
 }
 
 }  // namespace zrk

@@ -1,0 +1,140 @@
+#include "statements/machine_code.h"
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/output.h"
+#include "os/commands.h"
+#include "platform/cpu.h"
+#include "platform/keyboard.h"
+#include "platform/pc.h"
+#include "screen/char_defs.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr uint16_t kEntryRead = 0xFFE0;
+constexpr uint16_t kEntryWriteNewlineCr = 0xFFE3;
+constexpr uint16_t kEntryNewline = 0xFFE7;
+constexpr uint16_t kEntryWrite = 0xFFEE;
+constexpr uint16_t kEntryCharDefinition = 0xFFF1;
+constexpr uint16_t kEntryScreenChar = 0xFFF4;
+constexpr uint16_t kEntryCommand = 0xFFF7;
+constexpr uint16_t kEntryArea = 0xFF00;
+
+constexpr uint8_t kLF = 0x0A, kCR = 0x0D;
+
+uint16_t resident_low(const Interp& in, char letter) {
+  return in.word(cell::resident_int(letter));
+}
+
+// The block X% and Y% name: X% + 256 * Y% of their low bytes.
+uint16_t block_address(const Interp& in) {
+  return uint16_t(in.ws[cell::resident_int('X')] | in.ws[cell::resident_int('Y')] << 8);
+}
+
+// &FFF1: the eight rows of the character whose code is the block's first
+// byte go to the next eight bytes.
+void copy_char_definition(Interp& in, uint16_t block) {
+  uint8_t rows[8];
+  read_char_definition(in, in.ws[block], rows);
+  for (int i = 0; i < 8; ++i) in.ws[uint16_t(block + 1 + i)] = rows[i];
+}
+
+// The interpreter's own routines at &FF00-&FFFF, on the entry registers.
+void run_entry_point(Interp& in, uint16_t address, Registers& r) {
+  const uint8_t a = uint8_t(r.ax);
+  switch (address) {
+    case kEntryRead:
+      call_vector(in, cell::rdch_vector, r);
+      break;
+    case kEntryWriteNewlineCr:
+      if (a == kCR) write_char(in, kLF);
+      write_char(in, a);
+      break;
+    case kEntryNewline:
+      write_char(in, kLF);
+      write_char(in, kCR);
+      break;
+    case kEntryWrite:
+      write_char(in, a);
+      break;
+    case kEntryCharDefinition:
+      copy_char_definition(in, block_address(in));
+      break;
+    case kEntryScreenChar: {
+      uint16_t ca = in.pc.video_bios.read_char_attr(in.ws[cell::display_page]);
+      uint8_t ch = uint8_t(ca) == 0 ? ' ' : uint8_t(ca);
+      r.ax = uint16_t(ch << 8 | (ca >> 8));
+      break;
+    }
+    case kEntryCommand:
+      command_line(in, block_address(in));
+      break;
+    default:
+      break;  // no routine behind the other addresses
+  }
+}
+
+}  // namespace
+
+Registers machine_code_registers(Interp& in) {
+  Registers r;
+  r.ax = resident_low(in, 'A');
+  r.bx = resident_low(in, 'B');
+  r.cx = resident_low(in, 'C');
+  r.dx = resident_low(in, 'D');
+  uint16_t f = resident_low(in, 'F');
+  r.flags = uint16_t(((f & 0x0FD5) | flag::fixed_ones | flag::intr) & ~flag::tf);
+  r.cs = r.ds = r.es = r.ss = seg::workspace;
+  r.bp = cell::call_block;
+  r.sp = in.sp;
+  return r;
+}
+
+int32_t run_machine_code(Interp& in, uint16_t address) {
+  Registers r = machine_code_registers(in);
+  if (address >= kEntryArea) {
+    r.set_dl(in.ws[cell::resident_int('X')]);
+    r.set_dh(in.ws[cell::resident_int('Y')]);
+    run_entry_point(in, address, r);
+  } else {
+    r.si = address;
+    in.pc.cpu.call_far(seg::workspace, address, r);
+  }
+  return int32_t(uint32_t(r.dx) << 16 | r.ax);
+}
+
+bool vector_is_builtin(const Interp& in, uint16_t cell) {
+  return in.word(uint16_t(cell + 2)) == rom::segment &&
+         in.word(cell) == rom::routine_stub(rom::routine_for_vector(cell));
+}
+
+void call_vector(Interp& in, uint16_t cell, Registers& r) {
+  Cpu& cpu = in.pc.cpu;
+  if (vector_is_builtin(in, cell)) {
+    cpu.call_routine(rom::routine_for_vector(cell), r);
+    return;
+  }
+  // 8086 code: below the stack of code already running, else below the
+  // control stack.
+  r.ds = r.es = seg::workspace;
+  if (cpu.running()) {
+    r.ss = cpu.regs.ss;
+    r.sp = cpu.regs.sp;
+  } else {
+    r.ss = seg::workspace;
+    r.sp = in.sp;
+  }
+  r.flags = uint16_t(flag::fixed_ones | flag::intr);
+  cpu.call_far(in.word(uint16_t(cell + 2)), in.word(cell), r);
+}
+
+void set_builtin_vectors(Interp& in) {
+  for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c = uint16_t(c + 4)) {
+    in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
+    in.set_word(uint16_t(c + 2), rom::segment);
+  }
+}
+
+}  // namespace zrk
