@@ -131,3 +131,26 @@ TEST_F(EvalTest, FunctionArgumentErrors) {
 
 }  // namespace
 }  // namespace zrk::test
+
+namespace zrk::test {
+namespace {
+
+TEST_F(EvalTest, EvalTokenizesAndEvaluates) {
+  EXPECT_EQ(eval("{EVAL}\"1+2*3\"").integer, 7);
+  EXPECT_EQ(text(eval("{EVAL}\"\"\"A\"\"+\"\"B\"\"\"")), "AB");
+  EXPECT_EQ(to_integer(eval("{EVAL}\"SQR 16\"")), 4);   // keywords in the text become tokens
+  EXPECT_EQ(eval("{EVAL}\"6 AND 3\"").integer, 2);
+  EXPECT_EQ(eval("{EVAL}\"1 2\"").integer, 1);         // text after the expression is ignored
+  EXPECT_EQ(eval("{EVAL}\"PAGE\"").integer, 0x900);
+  EXPECT_EQ(eval("{EVAL}\"EVAL\"\"3\"\"\"+1").integer, 4);
+  run("A%=5:B$=\"A%*2\"");
+  EXPECT_EQ(eval("{EVAL}B$+1").integer, 11);
+  EXPECT_EQ(in.sp, 0);
+  EXPECT_EQ(in.ptr, kText + 5);  // the pointer is back in the outer text, on its CR
+  EXPECT_EQ(eval_error("{EVAL}\"\""), kSyntaxError);
+  EXPECT_EQ(eval_error("{EVAL}\"1+\"\"x\"\"\""), kTypeMismatch);
+  EXPECT_EQ(eval_error("{EVAL} 1"), kTypeMismatch);
+}
+
+}  // namespace
+}  // namespace zrk::test
