@@ -142,6 +142,10 @@ uint16_t skip_spaces_at(const Interp& in, uint16_t p) {
   return p;
 }
 
+// A definition line holds at most 251 text bytes, so no definition that
+// the program store can hold has more formals than this.
+constexpr int kMaxFormals = 128;
+
 struct Call {
   uint16_t frame;   // the ProcFrame or FnFrame
   uint16_t body;    // where the body starts
@@ -173,39 +177,34 @@ Call enter_call(Interp& in, bool is_fn) {
   uint16_t formals = uint16_t(def + 1);
 
   // Save every formal's current value.
+  VarRef formal[kMaxFormals];
+  uint16_t separator[kMaxFormals];
+  int count = 0;
   in.ptr = formals;
   for (;;) {
-    push_local_frame(in, find_or_create(in));
+    if (count == kMaxFormals) raise_error(kSyntaxError);
+    formal[count] = find_or_create(in);
+    push_local_frame(in, formal[count]);
     uint8_t c = peek_char(in);
-    ++in.ptr;
+    separator[count++] = in.ptr++;
     if (c == ')') break;
     if (c != ',') raise_error(kMissingBracket);
   }
   call.body = in.ptr;
 
   // Evaluate the arguments while the formals still hold their old values.
-  uint16_t f = formals;
-  uint16_t a = uint16_t(site + 1);
-  int count = 0;
-  for (;;) {
-    in.ptr = f;
-    VarRef formal = find_or_create(in);
-    f = in.ptr;
-    in.ptr = a;
+  in.ptr = uint16_t(site + 1);
+  for (int i = 0;; ++i) {
     Value v = eval_expression(in);
-    a = in.ptr;
-    if (bool(formal.type & 0x80) != v.is_string()) raise_error(kTypeMismatch);
-    push_argument(in, formal, v);
-    ++count;
-    f = skip_spaces_at(in, f);
-    a = skip_spaces_at(in, a);
-    uint8_t fc = in.ws[f], ac = in.ws[a];
-    ++f;
-    ++a;
+    if (bool(formal[i].type & 0x80) != v.is_string()) raise_error(kTypeMismatch);
+    push_argument(in, formal[i], v);
+    uint8_t fc = in.ws[separator[i]], ac = peek_char(in);
+    ++in.ptr;
     if (fc == ',' && ac == ',') continue;
     if (fc == ')' && ac == ')') break;
     raise_error(kArguments);
   }
+  uint16_t a = in.ptr;
   while (count-- > 0) assign_top_argument(in);
   call.after = a;
   return call;
