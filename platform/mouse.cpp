@@ -31,6 +31,16 @@ int Mouse::reset() {
   return 2;
 }
 
+void Mouse::mode_changed() {
+  int w, h;
+  virtual_size(w, h);
+  min_x_ = 0;
+  max_x_ = w - 1;
+  min_y_ = 0;
+  max_y_ = h - 1;
+  clamp();
+}
+
 void Mouse::show() {
   if (show_count_ < 0) ++show_count_;
 }

@@ -24,6 +24,9 @@ class Mouse {
   void set_position(int x, int y);  // 04h, kept inside the ranges
   void set_x_range(int lo, int hi);  // 07h
   void set_y_range(int lo, int hi);  // 08h
+  // A video mode was set: the ranges become the new virtual screen (as a
+  // driver that watches INT 10h does).
+  void mode_changed();
   uint16_t x() const { return x_; }
   uint16_t y() const { return y_; }
 

@@ -71,6 +71,7 @@ void VideoBios::sync_bda() {
 bool VideoBios::set_mode(uint8_t mode) {
   if (!pc_.video.set_mode(mode & 0x7F, (mode & 0x80) != 0)) return false;
   sync_bda();
+  pc_.mouse.mode_changed();
   const VideoMode& m = pc_.video.mode();
   if (m.number == 0x07)
     set_cursor_shape(11, 12);

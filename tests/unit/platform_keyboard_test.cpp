@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/bios_services.h"
+#include "platform/pc.h"
+
+namespace zrk {
+namespace {
+
+struct KeyboardTest : ::testing::Test {
+  std::unique_ptr<PC> pc = std::make_unique<PC>();
+  Keyboard& kb = pc->keyboard;
+  void SetUp() override { pc->clock.use_manual(0); }
+  uint16_t bda_word(uint16_t off) const { return uint16_t(pc->mem[0x400 + off] | pc->mem[0x401 + off] << 8); }
+  // DOS 06h reads until nothing is ready.
+  std::vector<int> drain() {
+    std::vector<int> out;
+    uint8_t ch;
+    while (kb.dos_direct_input(ch)) out.push_back(ch);
+    return out;
+  }
+};
+
+TEST(KeyScriptTest, EscapesParseToKeys) {
+  struct Case { const char* text; uint8_t ch, scan; };
+  const Case cases[] = {
+      {"a", 'a', 0x1E}, {"A", 'A', 0x1E}, {"\\r", 13, 0x1C}, {"\\e", 27, 0x01},
+      {"\\t", 9, 0x0F}, {"\\b", 8, 0x0E}, {"\\\\", '\\', 0x2B}, {"\\x41", 'A', 0x1E},
+      {"\\xff", 0xFF, 0}, {"{F1}", 0, 0x3B}, {"{F10}", 0, 0x44}, {"{Left}", 0, 0x4B},
+      {"{Right}", 0, 0x4D}, {"{Up}", 0, 0x48}, {"{Down}", 0, 0x50}, {"{Home}", 0, 0x47},
+      {"{End}", 0, 0x4F}, {"{PgUp}", 0, 0x49}, {"{PgDn}", 0, 0x51}, {"{Ins}", 0, 0x52},
+      {"{Del}", 0, 0x53}, {"{Ctrl-Left}", 0, 0x73}, {"{Ctrl-Right}", 0, 0x74},
+      {"{Shift-Tab}", 0, 0x0F}, {"{Alt-A}", 0, 0x1E}, {"{Alt-R}", 0, 0x13}, {"{Alt-Z}", 0, 0x2C},
+  };
+  for (const Case& c : cases) {
+    auto events = parse_key_script(c.text);
+    ASSERT_EQ(events.size(), 1u) << c.text;
+    EXPECT_EQ(events[0].kind, ScriptEvent::Key) << c.text;
+    EXPECT_EQ(events[0].ch, c.ch) << c.text;
+    EXPECT_EQ(events[0].scan, c.scan) << c.text;
+  }
+  // Not escapes: taken as typed.
+  EXPECT_EQ(parse_key_script("{F11}").size(), 5u);
+  EXPECT_EQ(parse_key_script("{Alt-1}").size(), 7u);
+  EXPECT_EQ(parse_key_script("\\q").size(), 2u);
+  EXPECT_EQ(parse_key_script("{").size(), 1u);
+
+  auto e = parse_key_script("{Click:12,345}{Wait:250}");
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].kind, ScriptEvent::Click);
+  EXPECT_EQ(e[0].x, 12);
+  EXPECT_EQ(e[0].y, 345);
+  EXPECT_EQ(e[1].kind, ScriptEvent::Wait);
+  EXPECT_EQ(e[1].centiseconds, 250u);
+
+  auto raw = parse_key_script("a\\r\n", false);
+  ASSERT_EQ(raw.size(), 4u);
+  EXPECT_EQ(raw[1].ch, '\\');
+  EXPECT_EQ(raw[3].ch, 13);
+}
+
+TEST_F(KeyboardTest, RingBufferWrapsAndFillsAtFifteen) {
+  for (int round = 0; round < 3; ++round) {
+    int pushed = 0;
+    while (kb.push(uint8_t('a' + pushed), 0)) ++pushed;
+    EXPECT_EQ(pushed, 15);
+    uint16_t key;
+    for (int i = 0; i < pushed; ++i) {
+      ASSERT_TRUE(kb.pop(key));
+      EXPECT_EQ(key & 0xFF, 'a' + i);
+    }
+    EXPECT_FALSE(kb.pop(key));
+    kb.push('z', 0x2C);  // move the ring on
+    ASSERT_TRUE(kb.pop(key));
+  }
+  EXPECT_GE(bda_word(bda::kbd_head), bda::kbd_buffer);
+  EXPECT_LT(bda_word(bda::kbd_tail), bda::kbd_buffer_end);
+}
+
+TEST_F(KeyboardTest, ScriptFeedsOneKeyPerLookAndExtendedKeysTakeTwoReads) {
+  kb.set_script("ab{F2}");
+  // The script key enters the BIOS buffer only when the program looks.
+  EXPECT_TRUE(kb.empty());
+  kb.look(false);
+  uint16_t key;
+  ASSERT_TRUE(kb.peek(key));
+  EXPECT_EQ(key, 0x1E00 | 'a');
+  kb.look(false);  // buffer not empty: nothing more enters
+  EXPECT_EQ(bda_word(bda::kbd_tail) - bda_word(bda::kbd_head), 2);
+  EXPECT_EQ(drain(), (std::vector<int>{'a', 'b', 0, 0x3C}));
+}
+
+TEST_F(KeyboardTest, EndOfScriptEndsBlockingReadThroughHandler) {
+  static int calls;
+  calls = 0;
+  kb.set_end_of_input([](void*) { ++calls; }, nullptr);
+  kb.set_script("x");
+  EXPECT_EQ(kb.wait_key() & 0xFF, 'x');
+  EXPECT_THROW(kb.wait_key(), EndOfInput);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(KeyboardTest, TimedWaitStillTimesOutAfterScript) {
+  kb.set_script("");
+  uint64_t before = pc->clock.monotonic_ms();
+  EXPECT_FALSE(kb.wait_for_key(500));
+  EXPECT_GE(pc->clock.monotonic_ms() - before, 500u);
+}
+
+TEST_F(KeyboardTest, EndlessPollingAfterScriptEndsTheRun) {
+  kb.set_script("k");
+  uint8_t ch;
+  EXPECT_TRUE(kb.dos_direct_input(ch));
+  uint32_t polls = 0;
+  EXPECT_THROW(
+      {
+        while (!kb.dos_direct_input(ch)) ++polls;
+      },
+      EndOfInput);
+  EXPECT_EQ(polls + 1, Keyboard::kIdlePollLimit);
+}
+
+TEST_F(KeyboardTest, WaitHoldsBackLaterKeys) {
+  kb.set_script("{Wait:100}q");
+  uint8_t ch;
+  EXPECT_FALSE(kb.dos_direct_input(ch));
+  pc->clock.advance_ms(990);
+  EXPECT_FALSE(kb.dos_direct_input(ch));
+  pc->clock.advance_ms(10);
+  ASSERT_TRUE(kb.dos_direct_input(ch));
+  EXPECT_EQ(ch, 'q');
+  // A blocking read sleeps through a wait instead of ending.
+  kb.set_script("{Wait:30}r");
+  EXPECT_EQ(kb.wait_key() & 0xFF, 'r');
+}
+
+TEST_F(KeyboardTest, ClickIsSeenDownOnceThenUpAndKeysFollow) {
+  pc->video_bios.set_mode(0x10);
+  kb.set_script("{Click:100,200}k");
+  uint16_t x, y;
+  EXPECT_EQ(pc->mouse.read_state(x, y), 1);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 200);
+  uint8_t ch;
+  EXPECT_FALSE(kb.dos_direct_input(ch));  // the click is still at the head
+  EXPECT_EQ(pc->mouse.read_state(x, y), 0);
+  EXPECT_EQ(pc->mouse.read_state(x, y), 0);
+  ASSERT_TRUE(kb.dos_direct_input(ch));
+  EXPECT_EQ(ch, 'k');
+}
+
+TEST_F(KeyboardTest, Int16ReportsStatusAndShiftState) {
+  kb.set_script("m");
+  Registers r;
+  r.ax = 0x0100;
+  int16_keyboard(*pc, r);
+  EXPECT_FALSE(r.zero());
+  EXPECT_EQ(r.ax, 0x3200 | 'm');
+  r.ax = 0x0000;
+  int16_keyboard(*pc, r);
+  EXPECT_EQ(r.ax, 0x3200 | 'm');
+  kb.set_shift_state(shift::ctrl | shift::left_shift);
+  r.ax = 0x0200;
+  int16_keyboard(*pc, r);
+  EXPECT_EQ(r.al(), 0x06);
+  r.ax = 0x0100;
+  int16_keyboard(*pc, r);
+  EXPECT_TRUE(r.zero());
+}
+
+}  // namespace
+}  // namespace zrk
