@@ -1,0 +1,3 @@
+10 ON ERROR PRINT "trapped":END
+20 PRINT FNr(1)
+100 DEF FNr(X)=FNr(X+1)

@@ -1,0 +1,4 @@
+10 ON ERROR PRINT ;ERR;" ";ERL:END
+20 PRINT FNf(2)
+30 PRINT "not reached"
+500 DEF FNf(X)=X/0

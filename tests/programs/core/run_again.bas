@@ -1,0 +1,4 @@
+10 ON ERROR PRINT "cleared ";ERR:END
+20 IF X%=1 THEN PRINT A
+30 PRINT "first"
+40 X%=1:A=5:RUN:

@@ -1,0 +1,3 @@
+10 PRINT "a";
+20 STOP
+30 PRINT "b"
