@@ -126,7 +126,7 @@ TEST_F(FrameTest, ForFrameHoldsStepAndLimitWithTheVariableType) {
 TEST_F(FrameTest, FramesNeedRoomAboveTheHeap) {
   in.set_word(cell::free_ptr, 0xFD00);
   in.sp = 0xFD00 + 512 + 4;
-  EXPECT_EQ(in.sp, push_frame(in, 4, kFrameGosub) + 4);
+  EXPECT_EQ(push_frame(in, 4, kFrameGosub), 0xFD00 + 512);
   try {
     push_frame(in, 4, kFrameGosub);
     FAIL() << "no error";
