@@ -1,0 +1,299 @@
+// The CPU as the run-time uses it: far calls from C++, traps into native
+// services, hooked vectors, nested runs, and the instructions the
+// single-step vectors do not cover (MOVSW, POP CS, HLT, TF, port I/O).
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/pc.h"
+
+namespace zrk {
+namespace {
+
+class CpuTest : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kCode = 0x1000;
+  static constexpr uint16_t kStack = 0x2000;
+
+  std::unique_ptr<PC> pc = std::make_unique<PC>();
+  Cpu& cpu = pc->cpu;
+
+  void load(uint16_t seg, uint16_t off, std::initializer_list<uint8_t> bytes) {
+    uint32_t a = uint32_t(seg) * 16 + off;
+    for (uint8_t b : bytes) pc->mem[a++] = b;
+  }
+  void load(uint16_t off, std::initializer_list<uint8_t> bytes) { load(kCode, off, bytes); }
+
+  uint8_t code_byte(uint16_t off) const { return pc->mem[uint32_t(kCode) * 16 + off]; }
+  uint16_t code_word(uint16_t off) const {
+    return uint16_t(code_byte(off) | code_byte(uint16_t(off + 1)) << 8);
+  }
+
+  void set_vector(uint8_t v, uint16_t seg, uint16_t off) {
+    pc->write16(uint32_t(v) * 4, off);
+    pc->write16(uint32_t(v) * 4 + 2, seg);
+  }
+
+  static Registers entry() {
+    Registers r;
+    r.ds = r.es = kCode;
+    r.ss = kStack;
+    r.sp = 0xFFFE;
+    r.flags = flag::fixed_ones | flag::intr;
+    return r;
+  }
+
+  Registers call(uint16_t off, Registers r = entry()) {
+    cpu.call_far(kCode, off, r);
+    return r;
+  }
+};
+
+TEST_F(CpuTest, FarCallRunsUntilFarReturnAndKeepsTheStackBalanced) {
+  load(0, {0xB8, 0x34, 0x12,   // mov ax, 1234h
+           0x89, 0xC3,         // mov bx, ax
+           0x01, 0xDB,         // add bx, bx
+           0xCB});             // retf
+  Registers r = call(0);
+  EXPECT_EQ(r.ax, 0x1234);
+  EXPECT_EQ(r.bx, 0x2468);
+  EXPECT_EQ(r.sp, 0xFFFE);
+  EXPECT_EQ(r.ss, kStack);
+  EXPECT_FALSE(cpu.running());
+}
+
+TEST_F(CpuTest, RepMovswCopiesWordsInEitherDirectionFromTheSourceSegment) {
+  struct Case {
+    bool down;
+    bool cs_override;
+    uint16_t si, di, si_after, di_after;
+  };
+  const Case cases[] = {
+      {false, false, 0x100, 0x200, 0x106, 0x206},
+      {true, false, 0x104, 0x204, 0x0FE, 0x1FE},
+      {false, true, 0x100, 0x200, 0x106, 0x206},
+  };
+  constexpr uint16_t kData = 0x3000;  // DS when the source is CS
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "down " << c.down << " override " << c.cs_override);
+    load(0, {0x2E, 0xF3, 0xA5, 0xCB});     // cs: rep movsw; retf
+    load(0x10, {0xF3, 0xA5, 0xCB});        // rep movsw; retf
+    load(0x100, {0x11, 0x11, 0x22, 0x22, 0x33, 0x33});
+    for (uint16_t a = 0x1FE; a < 0x208; ++a) load(a, {0});
+    Registers r = entry();
+    if (c.cs_override) r.ds = kData;  // nothing there: the words must come from CS
+    r.cx = 3;
+    r.si = c.si;
+    r.di = c.di;
+    if (c.down) r.flags |= flag::df;
+    r = call(c.cs_override ? 0 : 0x10, r);
+    EXPECT_EQ(code_word(0x200), 0x1111);
+    EXPECT_EQ(code_word(0x202), 0x2222);
+    EXPECT_EQ(code_word(0x204), 0x3333);
+    EXPECT_EQ(r.cx, 0);
+    EXPECT_EQ(r.si, c.si_after);
+    EXPECT_EQ(r.di, c.di_after);
+  }
+}
+
+TEST_F(CpuTest, SoftwareInterruptReachesTheServiceWithTheCallersRegisters) {
+  uint16_t seen_ip = 0, seen_ax = 0;
+  bool seen_if = false;
+  cpu.set_interrupt_service(0x21, [&](Registers& r) {
+    seen_ip = r.ip;
+    seen_ax = r.ax;
+    seen_if = r.flag_set(flag::intr);
+    r.ax = 5;
+    r.set_carry(true);
+  });
+  load(0, {0xCD, 0x21,   // int 21h
+           0x73, 0x02,   // jnc +2
+           0xB3, 0x01,   // mov bl, 1
+           0xCB});
+  Registers r = entry();
+  r.ax = 0x3000;
+  r = call(0, r);
+  EXPECT_EQ(seen_ip, 2);  // the service runs as if INT returned already
+  EXPECT_EQ(seen_ax, 0x3000);
+  EXPECT_TRUE(seen_if);
+  EXPECT_EQ(r.ax, 5);
+  EXPECT_EQ(r.bl(), 1);  // the carry the service set reached the code
+  EXPECT_EQ(r.sp, 0xFFFE);
+}
+
+TEST_F(CpuTest, InterruptWithoutAServiceJustReturns) {
+  load(0, {0xCD, 0x60, 0xB0, 0x07, 0xCB});  // int 60h; mov al, 7; retf
+  Registers r = call(0);
+  EXPECT_EQ(r.al(), 7);
+  EXPECT_EQ(r.sp, 0xFFFE);
+}
+
+// A handler installed by 8086 code counts the call, then passes it on to
+// the old vector (the ROM stub), by JMP FAR or by PUSHF / CALL FAR.
+TEST_F(CpuTest, HookedVectorChainsToTheNativeService) {
+  int service_calls = 0;
+  cpu.set_interrupt_service(0x21, [&](Registers& r) {
+    ++service_calls;
+    r.bx = 0xBEEF;
+  });
+  uint16_t old_off = pc->read16(0x21 * 4), old_seg = pc->read16(0x21 * 4 + 2);
+  load(0x204, {uint8_t(old_off), uint8_t(old_off >> 8), uint8_t(old_seg), uint8_t(old_seg >> 8)});
+  load(0x100, {0x2E, 0xFE, 0x06, 0x00, 0x02,    // inc byte [cs:200h]
+               0x2E, 0xFF, 0x2E, 0x04, 0x02});  // jmp far [cs:204h]
+  load(0x140, {0x9C,                            // pushf
+               0x2E, 0xFF, 0x1E, 0x04, 0x02,    // call far [cs:204h]
+               0x2E, 0xFE, 0x06, 0x00, 0x02,    // inc byte [cs:200h]
+               0xCF});                          // iret
+  load(0, {0xCD, 0x21, 0xCB});
+  // The count shows the handler ran (for CALL FAR: that the chained call
+  // came back to it).
+  for (uint16_t handler : {0x100, 0x140}) {
+    SCOPED_TRACE(handler);
+    service_calls = 0;
+    load(0x200, {0});
+    set_vector(0x21, kCode, handler);
+    Registers r = call(0);
+    EXPECT_EQ(service_calls, 1);
+    EXPECT_EQ(r.bx, 0xBEEF);
+    EXPECT_EQ(code_byte(0x200), 1);
+    EXPECT_EQ(r.sp, 0xFFFE);
+  }
+}
+
+TEST_F(CpuTest, InterruptFromNativeCodeRunsAHookButCallsTheServiceDirectlyOtherwise) {
+  int service_calls = 0;
+  cpu.set_interrupt_service(0x1C, [&](Registers&) { ++service_calls; });
+  Registers r = entry();
+  cpu.interrupt(0x1C, r);
+  EXPECT_EQ(service_calls, 1);
+
+  load(0x100, {0x2E, 0xFE, 0x06, 0x00, 0x02, 0xCF});  // inc byte [cs:200h]; iret
+  set_vector(0x1C, kCode, 0x100);
+  r = entry();
+  cpu.interrupt(0x1C, r);
+  EXPECT_EQ(code_byte(0x200), 1);
+  EXPECT_EQ(service_calls, 1);
+  EXPECT_EQ(r.sp, 0xFFFE);
+  EXPECT_TRUE(r.flag_set(flag::intr));  // IRET gave the flags back
+}
+
+TEST_F(CpuTest, FarCallToABuiltInRoutineAddressRunsItsService) {
+  uint8_t written = 0;
+  cpu.set_routine_service(rom::Routine::wrch, [&](Registers& r) { written = r.al(); });
+  load(0, {0x9A, uint8_t(rom::wrch), uint8_t(rom::wrch >> 8), 0x00, 0xF0,  // call far F000:wrch
+           0xB4, 0x09,                                                    // mov ah, 9
+           0xCB});
+  Registers r = entry();
+  r.ax = 0x0041;
+  r = call(0, r);
+  EXPECT_EQ(written, 0x41);
+  EXPECT_EQ(r.ah(), 9);  // returned as RETF would, to the next instruction
+  EXPECT_EQ(r.sp, 0xFFFE);
+
+  written = 0;
+  Registers direct;
+  direct.ax = 0x42;
+  cpu.call_routine(rom::Routine::wrch, direct);
+  EXPECT_EQ(written, 0x42);
+}
+
+TEST_F(CpuTest, DivideErrorGoesThroughInterruptZeroAfterTheInstruction) {
+  set_vector(0, kCode, 0x300);
+  load(0x300, {0xB9, 0xAD, 0xDE, 0xCF});  // mov cx, 0DEADh; iret
+  load(0, {0xF6, 0xF3,                     // div bl
+           0xB2, 0x05,                     // mov dl, 5
+           0xCB});
+  Registers r = entry();
+  r.ax = 0x1234;
+  r.bx = 0;
+  r = call(0, r);
+  EXPECT_EQ(r.cx, 0xDEAD);
+  EXPECT_EQ(r.ax, 0x1234);
+  EXPECT_EQ(r.dl(), 5);
+}
+
+TEST_F(CpuTest, PopCsContinuesInTheNewCodeSegment) {
+  load(0, {0xB8, 0x00, 0x11,   // mov ax, 1100h
+           0x50,               // push ax
+           0x0F});             // pop cs: next is 1100:0005
+  load(0x1100, 0x0005, {0xB3, 0x42, 0xCB});  // mov bl, 42h; retf
+  Registers r = call(0);
+  EXPECT_EQ(r.bl(), 0x42);
+}
+
+TEST_F(CpuTest, TrapFlagInterruptsAfterEachInstructionWhileSet) {
+  set_vector(1, kCode, 0x300);
+  load(0x300, {0x2E, 0xFE, 0x06, 0x00, 0x02, 0xCF});  // inc byte [cs:200h]; iret
+  load(0, {0x9C, 0x58, 0x0D, 0x00, 0x01, 0x50, 0x9D,  // set TF by POPF
+           0x90, 0x90,                                  // two NOPs
+           0x9C, 0x58, 0x25, 0xFF, 0xFE, 0x50, 0x9D,   // clear TF by POPF
+           0xCB});
+  load(0x200, {0});
+  call(0);
+  // After each of the 7 instructions from the first NOP to the POPF that
+  // clears TF.
+  EXPECT_EQ(code_byte(0x200), 7);
+}
+
+TEST_F(CpuTest, HaltWithInterruptsDisabledCarriesOn) {
+  load(0, {0xF4, 0xB0, 0x01, 0xCB});  // hlt; mov al, 1; retf
+  Registers r = entry();
+  r.flags = flag::fixed_ones;
+  r = call(0, r);
+  EXPECT_EQ(r.al(), 1);
+}
+
+TEST_F(CpuTest, PortInstructionsReachTheDevices) {
+  load(0, {0xE6, 0x61,         // out 61h, al
+           0xBA, 0x00, 0x03,   // mov dx, 300h
+           0xEC,               // in al, dx
+           0xCB});
+  Registers r = entry();
+  r.ax = 0x03;
+  r = call(0, r);
+  EXPECT_EQ(pc->speaker.port61() & 3, 3);
+  EXPECT_EQ(r.al(), 0xFF);  // nothing answers at 300h
+}
+
+TEST_F(CpuTest, ServiceMayRunNestedCodeOnTheCallersStack) {
+  load(0x400, {0xBA, 0x55, 0x00, 0xCB});  // mov dx, 55h; retf
+  cpu.set_interrupt_service(0x61, [&](Registers& r) {
+    Registers inner = r;
+    cpu.call_far(kCode, 0x400, inner);
+    EXPECT_TRUE(cpu.running());
+    r.cx = inner.dx;
+  });
+  load(0, {0xBB, 0x22, 0x11,   // mov bx, 1122h
+           0xCD, 0x61,         // int 61h
+           0x43,               // inc bx
+           0xCB});
+  Registers r = call(0);
+  EXPECT_EQ(r.cx, 0x55);
+  EXPECT_EQ(r.bx, 0x1123);
+  EXPECT_EQ(r.sp, 0xFFFE);
+  EXPECT_FALSE(cpu.running());
+}
+
+TEST_F(CpuTest, PollHookCanAbandonRunawayCode) {
+  int polls = 0;
+  cpu.set_poll_hook([&] {
+    if (++polls == 3) throw std::runtime_error("break");
+  });
+  load(0, {0xEB, 0xFE});  // jmp $
+  cpu.regs.ax = 0x77;
+  Registers r = entry();
+  EXPECT_THROW(cpu.call_far(kCode, 0, r), std::runtime_error);
+  EXPECT_EQ(polls, 3);
+  EXPECT_FALSE(cpu.running());
+  EXPECT_EQ(cpu.regs.ax, 0x77);  // the state before the call is back
+
+  // The CPU still works afterwards.
+  load(0x10, {0xB0, 0x09, 0xCB});
+  cpu.set_poll_hook(nullptr);
+  EXPECT_EQ(call(0x10).al(), 9);
+}
+
+}  // namespace
+}  // namespace zrk
