@@ -1,6 +1,8 @@
 #include "core/error_trap.h"
 #include "core/install.h"
 #include "core/program_statements.h"
+#include "platform/pc.h"
+#include "screen/wrch.h"
 
 namespace zrk {
 
@@ -16,6 +18,9 @@ void install_core_handlers(Interp& in) {
   set_statement(in, 0xFC, statement_trace);
   set_statement(in, 0xFF, statement_oscli);
   set_statement(in, 0xF6, statement_report);
+  // 8086 code that calls the built-in write-character address.
+  in.pc.cpu.set_routine_service(rom::Routine::wrch,
+                                [&in](Registers& r) { builtin_write_char(in, r.al()); });
 }
 
 }  // namespace zrk

@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
+#include "screen/vdu.h"
 #include "statements/control_stack.h"
 
 namespace zrk {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint8_t kTokenOff = 0x87;
 constexpr uint8_t kTokenLocal = 0xEA;
-constexpr uint16_t kVduPending = 0x348;  // parameter bytes the VDU driver still expects
 constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
 
 }  // namespace
@@ -41,7 +41,7 @@ bool take_error(Interp& in, const BasicError& e) {
 void untrapped_error(Interp& in) {
   in.sp = in.word(cell::himem);
   if (in.word(cell::opt_output) != kOptOutputKept) in.set_word(cell::opt_output, 0);
-  in.ws[kVduPending] = 0;
+  vdu_abandon_sequence(in);
   newline(in);
   print_text(in, report_message(in));
   print_at_line(in, in.word(cell::erl));

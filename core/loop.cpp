@@ -14,6 +14,7 @@
 #include "os/channels.h"
 #include "os/commands.h"
 #include "os/dos_errors.h"
+#include "sound/sound.h"
 #include "statements/procedures.h"
 
 namespace zrk {
@@ -150,6 +151,7 @@ void run_main_loop(Interp& in) {
 
 void flush_keyboard(Interp& in) {
   flush_key_input(in);
+  stop_sound(in);
 }
 
 void exit_to_dos(Interp& in) {

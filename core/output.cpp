@@ -3,47 +3,21 @@
 #include "core/interp.h"
 #include "core/keywords.h"
 #include "core/workspace_map.h"
+#include "platform/cpu.h"
+#include "screen/wrch.h"
+#include "statements/machine_code.h"
 
 namespace zrk {
 
-namespace {
-
-// Parameter bytes each control code 0-31 takes.
-constexpr uint8_t kParameterCount[32] = {
-    0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 1, 2, 5, 0, 0, 1, 9, 8, 5, 0, 1, 4, 4, 0, 2,
-};
-
-constexpr uint16_t kVduCode = 0x347;
-constexpr uint16_t kVduPending = 0x348;
-
-// Interim write-character routine until the VDU driver is linked in: it
-// keeps the control-code parameter counts so parameter bytes are never
-// shown, honours VDU 6/21, and feeds the transcript.
-void transcript_write(Interp& in, uint8_t c) {
-  uint8_t& pending = in.ws[kVduPending];
-  if (pending != 0) {
-    --pending;
-    if (in.ws[kVduCode] == 27 && !(in.flags() & cell::flag_vdu_disabled)) {
-      in.pc.transcript.displayed(c);
-    }
+void write_char(Interp& in, uint8_t c) {
+  if (vector_is_builtin(in, cell::wrch_vector)) {
+    builtin_write_char(in, c);
     return;
   }
-  if (c < 32) {
-    in.ws[kVduCode] = c;
-    pending = kParameterCount[c];
-    if (c == 21) in.ws[cell::sys_flags] |= cell::flag_vdu_disabled;
-    if (c == 6) in.ws[cell::sys_flags] &= uint8_t(~cell::flag_vdu_disabled);
-    if (c == 10 && !(in.flags() & cell::flag_vdu_disabled)) in.pc.transcript.line_feed();
-    return;
-  }
-  if (c == 127 || (in.flags() & cell::flag_vdu_disabled)) return;
-  in.pc.transcript.displayed(c);
+  Registers r;
+  r.set_al(c);
+  call_vector(in, cell::wrch_vector, r);
 }
-
-}  // namespace
-
-void write_char(Interp& in, uint8_t c) { transcript_write(in, c); }
 
 void print_char(Interp& in, uint8_t c) {
   write_char(in, c);

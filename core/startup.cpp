@@ -8,6 +8,7 @@
 #include "core/workspace_map.h"
 #include "memory/variables.h"
 #include "platform/pc.h"
+#include "screen/vdu.h"
 
 namespace zrk {
 
@@ -96,6 +97,7 @@ void start_up(Interp& in) {
   set_far(in, cell::cli_vector, rom::segment, rom::cli);
   save_interrupt_vector(in, 0x1C, cell::saved_int1c);
   save_interrupt_vector(in, 0x1F, cell::saved_int1f);
+  vdu_take_over_screen(in);
 
   in.set_word(cell::himem, uint16_t(size));  // 65536 is stored as 0
   in.set_word(cell::page, cell::default_page);
