@@ -15,6 +15,7 @@
 #include "core/loop.h"
 #include "core/startup.h"
 #include "core/workspace_map.h"
+#include "platform/host/host.h"
 #include "platform/pc.h"
 
 namespace zrk {
@@ -124,8 +125,19 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
   pc->transcript.flush();
   std::fflush(stdout);
   if (printer) std::fclose(printer);
-  if (run.status != 0) std::cerr << "zrk: internal failure: " << run.failure << "\n";
-  return run.status;
+  if (run.status != 0) {
+    std::cerr << "zrk: internal failure: " << run.failure << "\n";
+    return run.status;
+  }
+  if (!options.screenshot.empty() && !write_screenshot(*pc, options.screenshot.c_str())) {
+    std::cerr << "zrk: --screenshot: cannot write " << options.screenshot << "\n";
+    return 2;
+  }
+  if (!options.screen_text.empty() && !write_screen_text(*pc, options.screen_text.c_str())) {
+    std::cerr << "zrk: --screen-text: cannot write " << options.screen_text << "\n";
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace zrk
