@@ -6,6 +6,7 @@
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "expr/number_text.h"
+#include "memory/strings.h"
 #include "os/channels.h"
 #include "statements/tokens.h"
 
@@ -25,15 +26,17 @@ void tab_to_column(Interp& in, uint8_t x) {
   print_spaces(in, x - in.ws[cell::count]);
 }
 
+// The value's text is built in the string accumulator and printed from there.
 void print_value(Interp& in, const Value& v, uint8_t field_width, bool hex) {
+  char* text = reinterpret_cast<char*>(in.ws + cell::string_accumulator);
+  int length;
   if (v.is_string()) {
-    for (uint16_t i = 0; i < v.str_len; ++i) print_char(in, in.ws[uint16_t(v.str_addr + i)]);
-    return;
+    length = copy_to_accumulator(in, v).str_len;
+  } else {
+    length = hex ? format_hex(to_integer(v), text)
+                 : format_number(v, in.dword(cell::at_percent), text);
+    if (field_width > length) print_spaces(in, field_width - length);
   }
-  char text[kNumberTextMax];
-  int length = hex ? format_hex(to_integer(v), text)
-                   : format_number(v, in.dword(cell::at_percent), text);
-  if (field_width > length) print_spaces(in, field_width - length);
   for (int i = 0; i < length; ++i) print_char(in, uint8_t(text[i]));
 }
 
