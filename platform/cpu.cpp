@@ -154,34 +154,42 @@ struct CpuCore {
   static uint32_t mask_of(bool w) { return w ? 0xFFFFu : 0xFFu; }
   static uint32_t sign_of(bool w) { return w ? 0x8000u : 0x80u; }
 
-  void set_szp(bool w, uint32_t v) {
+  static constexpr uint16_t kArithFlags =
+      flag::cf | flag::pf | flag::af | flag::zf | flag::sf | flag::of;
+
+  // ZF, SF and PF of a result.
+  static uint16_t szp_bits(bool w, uint32_t v) {
     v &= mask_of(w);
-    set(flag::zf, v == 0);
-    set(flag::sf, (v & sign_of(w)) != 0);
-    set(flag::pf, kParity.even[v & 0xFF]);
+    uint16_t f = kParity.even[v & 0xFF] ? flag::pf : 0;
+    if (v == 0) f |= flag::zf;
+    if (v & sign_of(w)) f |= flag::sf;
+    return f;
   }
+  void set_szp(bool w, uint32_t v) {
+    r.flags = uint16_t((r.flags & ~(flag::zf | flag::sf | flag::pf)) | szp_bits(w, v));
+  }
+  void set_arith(uint16_t bits) { r.flags = uint16_t((r.flags & ~kArithFlags) | bits); }
 
   uint16_t add(bool w, uint32_t a, uint32_t b, uint32_t carry) {
     uint32_t res = a + b + carry;
-    set(flag::cf, res > mask_of(w));
-    set(flag::af, ((a ^ b ^ res) & 0x10) != 0);
-    set(flag::of, ((a ^ res) & (b ^ res) & sign_of(w)) != 0);
-    set_szp(w, res);
+    uint16_t f = szp_bits(w, res);
+    if (res > mask_of(w)) f |= flag::cf;
+    if ((a ^ b ^ res) & 0x10) f |= flag::af;
+    if ((a ^ res) & (b ^ res) & sign_of(w)) f |= flag::of;
+    set_arith(f);
     return uint16_t(res & mask_of(w));
   }
   uint16_t sub(bool w, uint32_t a, uint32_t b, uint32_t borrow) {
     uint32_t res = a - b - borrow;
-    set(flag::cf, (res & (mask_of(w) + 1)) != 0);
-    set(flag::af, ((a ^ b ^ res) & 0x10) != 0);
-    set(flag::of, ((a ^ b) & (a ^ res) & sign_of(w)) != 0);
-    set_szp(w, res);
+    uint16_t f = szp_bits(w, res);
+    if (res & (mask_of(w) + 1)) f |= flag::cf;
+    if ((a ^ b ^ res) & 0x10) f |= flag::af;
+    if ((a ^ b) & (a ^ res) & sign_of(w)) f |= flag::of;
+    set_arith(f);
     return uint16_t(res & mask_of(w));
   }
   uint16_t logic(bool w, uint32_t res) {
-    set(flag::cf, false);
-    set(flag::of, false);
-    set(flag::af, false);
-    set_szp(w, res);
+    set_arith(szp_bits(w, res));
     return uint16_t(res & mask_of(w));
   }
 
