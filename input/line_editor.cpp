@@ -1,10 +1,10 @@
 #include "input/line_editor.h"
-#include "core/errors.h"
 #include "core/interp.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
+#include "os/dos_errors.h"
 
 namespace zrk {
 
@@ -21,7 +21,7 @@ void read_input_line(Interp& in) {
     if (escape) {
       write_char(in, kCR);
       write_char(in, 10);
-      raise_error(kEscape);
+      check_critical_and_escape(in);  // clears the flag and raises "Escape"
     }
     if (c == 8 || c == 127) {
       if (length > 0) {
