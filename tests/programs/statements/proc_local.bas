@@ -8,6 +8,7 @@
 80 PRINT B$;" ";LEN B$
 90 a=1:b=2:PROCswap(b,a):PRINT;a;" ";b
 100 PROCtruncate(7.9)
+105 PROCtwice
 110 END
 200 DEF PROCreverse(A$)
 210 LOCAL I%
@@ -24,3 +25,5 @@
 410 PRINT;a;" ";b
 420 ENDPROC
 500 DEF PROCtruncate(N%):PRINT;N%:ENDPROC
+600 DEF PROCtwice:PRINT "first":ENDPROC
+610 DEF PROCtwice:PRINT "second":ENDPROC
