@@ -130,11 +130,4 @@ void call_vector(Interp& in, uint16_t cell, Registers& r) {
   cpu.call_far(in.word(uint16_t(cell + 2)), in.word(cell), r);
 }
 
-void set_builtin_vectors(Interp& in) {
-  for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c = uint16_t(c + 4)) {
-    in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
-    in.set_word(uint16_t(c + 2), rom::segment);
-  }
-}
-
 }  // namespace zrk
