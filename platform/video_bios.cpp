@@ -298,10 +298,15 @@ bool VideoBios::read_cell(int column, int row, uint8_t rows[16], int height, uin
 }
 
 uint16_t VideoBios::read_char_attr(uint8_t page) {
-  const VideoMode& m = pc_.video.mode();
   uint8_t row, col;
   cursor(page, row, col);
+  return char_at(page, row, col);
+}
+
+uint16_t VideoBios::char_at(uint8_t page, int row, int col) {
+  const VideoMode& m = pc_.video.mode();
   if (m.layout == VideoLayout::Text) {
+    if (row >= m.rows || col >= m.columns) return 0;
     uint32_t a = text_offset(page, row, col);
     return uint16_t(pc_.mem[a + 1] << 8 | pc_.mem[a]);
   }

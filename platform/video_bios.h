@@ -38,6 +38,8 @@ class VideoBios {
   // 08h: character (low byte) and attribute (high byte) at the cursor. In
   // graphics modes the cell is matched against the glyphs; no match is 0.
   uint16_t read_char_attr(uint8_t page);
+  // The same for any cell (row, column) of a page.
+  uint16_t char_at(uint8_t page, int row, int column);
   // 09h: count copies of ch at the cursor, which does not move. In graphics
   // modes attr is the colour; bit 7 XORs the glyph into the screen.
   // 0Ah: the same keeping the attributes (text modes).

@@ -1,0 +1,97 @@
+// PNG screenshots and text dumps of the virtual PC's screen.
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/pc.h"
+#include "platform/transcript.h"
+
+namespace zrk {
+
+namespace {
+
+void append_utf8(std::string& out, char16_t u) {
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool write_screenshot(PC& pc, const char* path) {
+  const VideoMode& m = pc.video.mode();
+  std::vector<uint32_t> pixels(size_t(m.width) * m.height);
+  pc.video.render(pixels.data(), false);
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(m.width) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, m.width, m.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < m.height; ++y) {
+    for (int x = 0; x < m.width; ++x) {
+      uint32_t p = pixels[size_t(y) * m.width + x];
+      row[size_t(x) * 3] = uint8_t(p >> 16);
+      row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+      row[size_t(x) * 3 + 2] = uint8_t(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+std::string screen_text(PC& pc) {
+  const VideoMode& m = pc.video.mode();
+  const int columns = m.layout == VideoLayout::Text ? m.columns : m.width / 8;
+  const uint8_t page = pc.video_bios.active_page();
+  std::string out;
+  for (int row = 0; row < m.rows; ++row) {
+    std::string line;
+    size_t kept = 0;  // length without trailing spaces
+    for (int col = 0; col < columns; ++col) {
+      uint8_t ch = uint8_t(pc.video_bios.char_at(page, row, col));
+      if (ch == 0) ch = ' ';
+      append_utf8(line, ch >= 32 && ch <= 126 ? char16_t(ch) : kCp437[ch]);
+      if (ch != ' ') kept = line.size();
+    }
+    line.resize(kept);
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+bool write_screen_text(PC& pc, const char* path) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::string text = screen_text(pc);
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace zrk
