@@ -31,7 +31,8 @@ bool take_error(Interp& in, const BasicError& e) {
   const uint16_t mark = in.word(cell::error_stack_mark);
   in.sp = mark != 0 ? mark : in.word(cell::himem);
   in.ws[cell::err] = e.number;
-  in.set_word(cell::erl, line_number_at(in, in.word(cell::stmt_ptr)));
+  in.set_word(cell::erl, e.line >= 0 ? uint16_t(e.line)
+                                      : line_number_at(in, in.word(cell::stmt_ptr)));
   const uint16_t handler = in.word(cell::error_handler_ptr);
   if (e.number == 0 || handler == 0) return false;
   in.ptr = handler;

@@ -10,6 +10,9 @@ struct BasicError {
   // Message text in the stored form (&00-ended; &01-&08 fragments, &80-&FF
   // tokens), held by the interpreter outside the workspace.
   const uint8_t* message;
+  // ERL to report instead of the line of stmt_ptr (-1: none), for an error
+  // raised after the statement's program was overwritten (CHAIN).
+  int32_t line = -1;
 };
 
 [[noreturn]] void raise_error(int number);

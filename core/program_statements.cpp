@@ -53,8 +53,15 @@ Next statement_chain(Interp& in) {
   const uint16_t page = in.word(cell::page);
   const int64_t room = int64_t(in.himem()) - page - kLoadMargin;
   const uint32_t max = room > 0 ? uint32_t(room) : 0;
+  const uint16_t line = line_number_at(in, in.word(cell::stmt_ptr));
   const uint32_t loaded = load_file(in, cell::string_accumulator, page, max);
-  if (loaded >= max) raise_error(kNoRoom);
+  if (loaded >= max) {
+    // The program that held the CHAIN is overwritten: an empty store
+    // stands in, and the error names the CHAIN's line.
+    in.ws[page] = 0;
+    in.set_word(uint16_t(page + 1), 0xFFFF);
+    throw BasicError{kNoRoom, error_message(kNoRoom), line};
+  }
   check_program(in);
   clear_variables(in);
   run_program(in);

@@ -1,0 +1,2 @@
+10 PRINT "go"
+20 CHAIN "BIG"

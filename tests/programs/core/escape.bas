@@ -1,0 +1,3 @@
+10 ON ERROR PRINT "esc ";ERR:END
+20 FOR I=1 TO 1000:NEXT
+30 PRINT "no escape"
