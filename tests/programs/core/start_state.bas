@@ -1,0 +1,1 @@
+10 PRINT HIMEM;" ";~PAGE;" ";~!0;" ";?&FC;" ";ERR;" ";ERL;" ";~?&FE
