@@ -93,13 +93,55 @@ void push_number(Interp& in, const Value& v) {
   }
 }
 
-Value pop_number(Interp& in) {
+// Pops into v, field by field (v is the evaluator's running operand).
+void pop_number(Interp& in, Value& v) {
   uint16_t p = in.sp;
   in.sp = uint16_t(in.sp + kPendingNumberSize);
   uint32_t bits = in.dword(p);
   uint8_t exponent = in.ws[uint16_t(p + 4)];
-  if (exponent == 0) return Value::of_int(int32_t(bits));
-  return Value::of_real(Real{bits, exponent, in.ws[uint16_t(p + 5)] != 0});
+  if (exponent == 0) {
+    v.kind = Value::Integer;
+    v.integer = int32_t(bits);
+  } else {
+    v.kind = Value::RealNumber;
+    v.real.mantissa = bits;
+    v.real.exponent = exponent;
+    v.real.negative = in.ws[uint16_t(p + 5)] != 0;
+  }
+}
+
+bool compare_result(int code, int order);
+
+// The integer routines that cannot overflow or fail, applied in place;
+// false when the operator needs apply_operator.
+inline bool integer_in_place(uint8_t code, int32_t& x, int32_t y) {
+  int32_t r;
+  switch (code) {
+    case kOpAnd: x &= y; return true;
+    case kOpEor: x ^= y; return true;
+    case kOpOr: x |= y; return true;
+    case kOpAdd:
+      if (__builtin_add_overflow(x, y, &r)) return false;
+      x = r;
+      return true;
+    case kOpSubtract:
+      if (__builtin_sub_overflow(x, y, &r)) return false;
+      x = r;
+      return true;
+    case kOpMultiply: {
+      int64_t p = int64_t(x) * y;
+      if (p <= INT32_MIN || p > INT32_MAX) return false;
+      x = int32_t(p);
+      return true;
+    }
+    case kOpLessEqual: x = x <= y ? -1 : 0; return true;
+    case kOpNotEqual: x = x != y ? -1 : 0; return true;
+    case kOpGreaterEqual: x = x >= y ? -1 : 0; return true;
+    case kOpLess: x = x < y ? -1 : 0; return true;
+    case kOpEqual: x = x == y ? -1 : 0; return true;
+    case kOpGreater: x = x > y ? -1 : 0; return true;
+    default: return false;
+  }
 }
 
 bool compare_result(int code, int order) {
@@ -180,9 +222,10 @@ Value eval_level(Interp& in, uint8_t lowest) {
     in.ptr = uint16_t(in.ptr + op.length);
     push_number(in, left);
     Value right = eval_level(in, uint8_t(op.level + 1));
-    left = pop_number(in);
+    pop_number(in, left);
     if (right.is_string()) raise_error(kTypeMismatch);
-    left = apply_operator(in, op.code, left, right);
+    if (!(left.is_int() && right.is_int() && integer_in_place(op.code, left.integer, right.integer)))
+      left = apply_operator(in, op.code, left, right);
     highest = op.level == kLevelCompare ? kLevelCompare - 1 : op.level;
   }
 }
@@ -227,14 +270,42 @@ Value negate(const Value& v) {
   return r;
 }
 
+Value undefined_name(Interp& in, bool array);
+
+// A variable in an expression. A plain name (the common case) is looked up
+// directly; arrays and indirection take the general reference.
 Value variable_value(Interp& in) {
+  uint16_t start = in.ptr;
+  uint8_t c = in.ws[start];
+  if (c != '?' && c != '!' && c != '$') {
+    NameLookup name;
+    RefResult r = lookup_name(in, name);
+    if (r == RefResult::NotVariable) raise_error(kSyntaxError);
+    if (r == RefResult::NotFound) return undefined_name(in, name.array);
+    if (!name.array) {
+      uint16_t addr = name.addr;
+      uint8_t type = name.type;
+      if (type & 0x80) return load_value(in, VarRef{addr, type});
+      uint16_t p = in.ptr;
+      while (in.ws[p] == ' ') ++p;
+      if (in.ws[p] != '?' && in.ws[p] != '!') {
+        in.ptr = p;
+        if (type == kTypeInteger) return Value::of_int(int32_t(in.dword(addr)));
+        return load_value(in, VarRef{addr, type});
+      }
+    }
+    in.ptr = start;
+  }
   VarRef ref{};
-  bool array = false;
-  RefResult r = variable_ref(in, ref, nullptr, &array);
-  if (r == RefResult::Found) return load_value(in, ref);
-  if (r == RefResult::NotVariable || array) raise_error(r == RefResult::NotVariable ? kSyntaxError : kArray);
+  variable_ref(in, ref);
+  return load_value(in, ref);
+}
+
+// A name with no entry: an error, except during an assembler pass with
+// errors off, where a forward label reads as P%.
+Value undefined_name(Interp& in, bool array) {
+  if (array) raise_error(kArray);
   if (in.ws[cell::opt_flags] & 0x20) raise_error(kNoSuchVariable);
-  // An assembler pass with errors off: a forward label reads as P%.
   ++in.ptr;
   while (is_name_char(in.ws[in.ptr])) ++in.ptr;
   if (in.ws[in.ptr] == '%' || in.ws[in.ptr] == '$') ++in.ptr;

@@ -52,7 +52,6 @@ NameExtent name_extent(const uint8_t* ws, uint16_t p) {
 }
 
 bool bytes_equal(const uint8_t* ws, uint16_t a, uint16_t b, uint16_t n) {
-  if (uint32_t(a) + n <= 0x10000 && uint32_t(b) + n <= 0x10000) return std::memcmp(ws + a, ws + b, n) == 0;
   for (uint16_t i = 0; i < n; ++i)
     if (ws[uint16_t(a + i)] != ws[uint16_t(b + i)]) return false;
   return true;
@@ -79,18 +78,23 @@ void apply_binary_indirection(Interp& in, VarRef& ref) {
 
 void raise_no_room() { raise_error(kNoRoom); }
 
-NameLookup lookup_name(Interp& in) {
+RefResult lookup_name(Interp& in, NameLookup& out) {
   const uint8_t* ws = in.ws;
   uint16_t p = in.ptr;
   uint8_t c = ws[p];
+  out.array = false;
+  out.type = 0;
   if (is_resident(ws, p)) {
     in.ptr = uint16_t(p + 2);
-    return {RefResult::Found, uint16_t(c == '@' ? cell::at_percent : cell::resident_int(char(c))),
-            kTypeInteger, false};
+    out.addr = c == '@' ? cell::at_percent : cell::resident_int(char(c));
+    out.type = kTypeInteger;
+    return RefResult::Found;
   }
   uint16_t head = list_head(c);
-  if (head == 0) return {RefResult::NotVariable, 0, 0, false};
+  if (head == 0) return RefResult::NotVariable;
   NameExtent name = name_extent(ws, p);
+  out.type = name.type;
+  out.array = name.array;
   uint16_t text = uint16_t(p + 1);
   uint16_t link = head;
   uint16_t entry = in.word(head);
@@ -98,12 +102,14 @@ NameLookup lookup_name(Interp& in) {
     uint16_t stored = uint16_t(entry + 2);
     if (ws[uint16_t(stored + name.rest)] == 0 && bytes_equal(ws, stored, text, name.rest)) {
       in.ptr = uint16_t(text + name.rest - (name.array ? 1 : 0));
-      return {RefResult::Found, uint16_t(stored + name.rest + 1), name.type, name.array};
+      out.addr = uint16_t(stored + name.rest + 1);
+      return RefResult::Found;
     }
     link = entry;
     entry = in.word(entry);
   }
-  return {RefResult::NotFound, link, name.type, name.array};
+  out.addr = link;
+  return RefResult::NotFound;
 }
 
 uint16_t create_variable(Interp& in, uint16_t link) {
@@ -132,13 +138,14 @@ RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link, bool* array) {
     out.type = c == '?' ? kTypeByte : c == '!' ? kTypeInteger : kTypeStringAt;
     return RefResult::Found;
   }
-  NameLookup name = lookup_name(in);
+  NameLookup name;
+  RefResult result = lookup_name(in, name);
   out.type = name.type;
-  if (name.result != RefResult::Found) {
+  if (result != RefResult::Found) {
     out.addr = 0;
     if (link) *link = name.addr;
     if (array) *array = name.array;
-    return name.result;
+    return result;
   }
   out.addr = name.array ? element_address(in, name.addr, name.type) : name.addr;
   if (!(out.type & 0x80)) apply_binary_indirection(in, out);

@@ -25,7 +25,6 @@ enum class RefResult : uint8_t { Found, NotFound, NotVariable };
 
 // A name looked up in the variable lists.
 struct NameLookup {
-  RefResult result;
   uint16_t addr;  // Found: value address; NotFound: link word a new entry is chained at
   uint8_t type;   // the name's type code (for an array name: its element type)
   bool array;     // the name ends in "("
@@ -33,7 +32,7 @@ struct NameLookup {
 
 // Looks up the name at in.ptr. Found: in.ptr moves past the name (onto the
 // "(" of an array name); otherwise in.ptr is unchanged.
-NameLookup lookup_name(Interp& in);
+RefResult lookup_name(Interp& in, NameLookup& out);
 // Builds an entry for the name at in.ptr at free_ptr, chains it at link and
 // returns its (zeroed) value address; in.ptr moves as for a found name.
 uint16_t create_variable(Interp& in, uint16_t link);
