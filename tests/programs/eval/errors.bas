@@ -1,0 +1,17 @@
+10 DIM A(3)
+20 ON ERROR PRINT ;ERR;" at ";ERL:GOTO (ERL+10)
+30 X=A(4)
+40 X=A(1,1)
+50 X(1)=5
+60 DIM Z(-1)
+70 DIM S$ 10
+80 X=1+"A"
+90 X=&ff
+100 X$=STRING$(128,"AB")
+110 X=undefined
+120 X$=LEFT$("A" 1)
+130 LET Y 5
+140 X=2^"A"
+150 X=(1
+160 X="abc
+170 PRINT "done"
