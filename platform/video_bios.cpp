@@ -312,9 +312,11 @@ uint16_t VideoBios::char_at(uint8_t page, int row, int col) {
   }
   const int h = m.char_height;
   if (col >= m.width / 8 || row >= m.rows) return 0;
-  // Match the glyph against the cell, taking each colour found in the cell
-  // in turn as the background, in the order met from the top left (so a
-  // cell filled with one colour reads as a blank, not a block).
+  // Match the glyph against the cell. As the BIOS does, colour 0 is the
+  // background first (set pixels are those not 0); a cell without colour 0
+  // (text on a coloured background) takes its colours in turn as the
+  // background, in the order met from the top left, so a cell of one
+  // colour reads as a blank.
   bool tried[16] = {};
   Pixels px = pixels_of(pc_, page);
   uint8_t candidates[16];
@@ -327,6 +329,10 @@ uint16_t VideoBios::char_at(uint8_t page, int row, int col) {
         candidates[n++] = c;
       }
     }
+  if (tried[0]) {
+    candidates[0] = 0;
+    n = 1;
+  }
   for (bool& t : tried) t = false;
   for (int i = 0; i < n; ++i) {
     uint8_t bg = candidates[i] & 15;
