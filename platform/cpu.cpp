@@ -899,10 +899,20 @@ Cpu::Cpu(PC& pc) : pc_(pc) {}
 void Cpu::reset() {
   install_trap_stubs(pc_);
   regs = Registers{};
+  // The tick interrupts the code that runs (not while it has interrupts
+  // disabled), or runs on the ROM stack when none does.
   pc_.timer.set_tick_runner(
       [](void* context) {
         Cpu& cpu = *static_cast<Cpu*>(context);
         Registers r = cpu.regs;
+        if (cpu.running()) {
+          if (!r.flag_set(flag::intr)) return;
+        } else {
+          r = Registers{};
+          r.ss = rom::segment;
+          r.sp = rom::native_stack_top;
+          r.flags = flag::fixed_ones | flag::intr;
+        }
         cpu.interrupt(0x1C, r);
       },
       this);

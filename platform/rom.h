@@ -31,6 +31,9 @@ constexpr Routine routine_for_vector(uint16_t cell) { return Routine((cell - 0x3
 // The far return address call_far pushes; reaching it ends the call.
 constexpr uint16_t return_stub = 0x0440;
 constexpr uint16_t trap_area_end = 0x0800;
+// F000:0800-0FFF: the stack of interrupts the platform raises while no
+// 8086 code runs (the timer tick).
+constexpr uint16_t native_stack_top = 0x1000;
 }  // namespace rom
 
 // Writes the stubs and points all 256 interrupt vectors at them.

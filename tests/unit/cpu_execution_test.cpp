@@ -179,6 +179,33 @@ TEST_F(CpuTest, InterruptFromNativeCodeRunsAHookButCallsTheServiceDirectlyOtherw
   EXPECT_TRUE(r.flag_set(flag::intr));  // IRET gave the flags back
 }
 
+// The timer tick through a vector hooked by 8086 code: on the ROM stack when
+// no code runs, and not while running code has interrupts disabled.
+TEST_F(CpuTest, TimerTickRunsTheHookedHandlerOnlyWhenInterruptsAreOn) {
+  pc->clock.use_manual(0);
+  pc->timer.reset();
+  load(0x100, {0x2E, 0xFE, 0x06, 0x00, 0x02,   // inc byte [cs:200h]
+               0x2E, 0x8C, 0x16, 0x02, 0x02,   // mov [cs:202h], ss
+               0xCF});
+  set_vector(0x1C, kCode, 0x100);
+  load(0x200, {0, 0, 0});
+  auto tick = [&] {
+    pc->clock.advance_ms(60);
+    pc->timer.service();
+  };
+  tick();
+  EXPECT_EQ(code_byte(0x200), 1);
+  EXPECT_EQ(code_word(0x202), rom::segment);
+
+  cpu.set_interrupt_service(0x61, [&](Registers&) { tick(); });
+  load(0, {0xFA, 0xCD, 0x61,   // cli; int 61h
+           0xFB, 0xCD, 0x61,   // sti; int 61h
+           0xCB});
+  call(0);
+  EXPECT_EQ(code_byte(0x200), 2);
+  EXPECT_EQ(code_word(0x202), kStack);
+}
+
 TEST_F(CpuTest, FarCallToABuiltInRoutineAddressRunsItsService) {
   uint8_t written = 0;
   cpu.set_routine_service(rom::Routine::wrch, [&](Registers& r) { written = r.al(); });
