@@ -54,25 +54,36 @@ Operator relational_operator(const uint8_t* text) {
   return {kLevelCompare, uint8_t((first + second - 4) & 15), 2, false};
 }
 
+// Level and code of each byte that starts an operator (level 0: none).
+struct OperatorStart {
+  uint8_t level;
+  uint8_t code;
+};
+
+constexpr auto kOperatorStarts = [] {
+  struct Table { OperatorStart at[256]; } t{};
+  t.at[0x80] = {kLevelAnd, kOpAnd};
+  t.at[0x81] = {kLevelMultiply, kOpDiv};
+  t.at[0x82] = {kLevelOr, kOpEor};
+  t.at[0x83] = {kLevelMultiply, kOpMod};
+  t.at[0x84] = {kLevelOr, kOpOr};
+  t.at['*'] = {kLevelMultiply, kOpMultiply};
+  t.at['/'] = {kLevelMultiply, kOpDivide};
+  t.at['+'] = {kLevelAdd, kOpAdd};
+  t.at['-'] = {kLevelAdd, kOpSubtract};
+  t.at['^'] = {kLevelPower, kOpPower};
+  t.at['<'] = {kLevelCompare, 0};
+  t.at['='] = {kLevelCompare, 0};
+  t.at['>'] = {kLevelCompare, 0};
+  return t;
+}();
+
 // The operator at p, if any (spaces already skipped).
-Operator operator_at(const Interp& in, uint16_t p) {
-  switch (in.ws[p]) {
-    case 0x80: return {kLevelAnd, kOpAnd, 1, false};
-    case 0x81: return {kLevelMultiply, kOpDiv, 1, false};
-    case 0x82: return {kLevelOr, kOpEor, 1, false};
-    case 0x83: return {kLevelMultiply, kOpMod, 1, false};
-    case 0x84: return {kLevelOr, kOpOr, 1, false};
-    case '*': return {kLevelMultiply, kOpMultiply, 1, false};
-    case '/': return {kLevelMultiply, kOpDivide, 1, false};
-    case '+': return {kLevelAdd, kOpAdd, 1, false};
-    case '-': return {kLevelAdd, kOpSubtract, 1, false};
-    case '^': return {kLevelPower, kOpPower, 1, false};
-    case '<': case '=': case '>': {
-      const uint8_t pair[2] = {in.ws[p], in.ws[uint16_t(p + 1)]};
-      return relational_operator(pair);
-    }
-    default: return {kNoOperator, 0, 0, false};
-  }
+inline Operator operator_at(const Interp& in, uint16_t p) {
+  OperatorStart start = kOperatorStarts.at[in.ws[p]];
+  if (start.level != kLevelCompare) return {start.level, start.code, 1, false};
+  const uint8_t pair[2] = {in.ws[p], in.ws[uint16_t(p + 1)]};
+  return relational_operator(pair);
 }
 
 // Pending numbers: six bytes (integer or mantissa, exponent byte with 0
@@ -263,11 +274,54 @@ Value string_literal(Interp& in) {
   return Value::of_string(kAccumulator, uint8_t(n));
 }
 
-Value negate(const Value& v) {
-  if (v.is_int()) return Value::of_int(int32_t(0u - uint32_t(v.integer)));
-  Value r = v;
-  r.real.negative = !r.real.negative;
-  return r;
+// Decimal literals that need the real arithmetic are remembered with the
+// text they were read from (and the byte after it); a hit needs the same
+// bytes at the same address, so the cache never changes a result.
+struct LiteralCacheEntry {
+  uint16_t addr;
+  uint8_t length;  // bytes compared: the literal and the byte after it
+  uint8_t text[15];
+  Value value;
+};
+constexpr int kLiteralCacheSize = 64;
+LiteralCacheEntry literal_cache[kLiteralCacheSize];
+
+Value number_literal(Interp& in) {
+  uint16_t at = in.ptr;
+  LiteralCacheEntry& e = literal_cache[(at ^ (at >> 6)) & (kLiteralCacheSize - 1)];
+  if (e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
+      std::memcmp(in.ws + at, e.text, e.length) == 0) {
+    in.ptr = uint16_t(at + e.length - 1);
+    return e.value;
+  }
+  size_t pos = at;
+  Value v;
+  if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
+  in.ptr = uint16_t(pos);
+  size_t length = pos - at + 1;
+  if (length <= sizeof e.text && pos < 0x10000) {
+    e.addr = at;
+    e.length = uint8_t(length);
+    std::memcpy(e.text, in.ws + at, length);
+    e.value = v;
+  }
+  return v;
+}
+
+// The helpers below build their result in place (one named Value), so
+// that it is not copied whole right after being written field by field.
+Value negated_factor(Interp& in) {
+  Value v = eval_factor(in);
+  if (v.is_string()) raise_error(kTypeMismatch);
+  if (v.is_int()) v.integer = int32_t(0u - uint32_t(v.integer));
+  else v.real.negative = !v.real.negative;
+  return v;
+}
+
+Value bracketed(Interp& in) {
+  Value v = eval_expression(in);
+  expect_close_bracket(in);
+  return v;
 }
 
 Value undefined_name(Interp& in, bool array);
@@ -349,24 +403,15 @@ Value eval_factor(Interp& in) {
     case '&':
       ++in.ptr;
       return hex_literal(in);
-    case '-': {
+    case '-':
       ++in.ptr;
-      Value v = eval_factor(in);
-      if (v.is_string()) raise_error(kTypeMismatch);
-      return negate(v);
-    }
-    case '+': {
+      return negated_factor(in);
+    case '+':
       ++in.ptr;
-      Value v = eval_factor(in);
-      if (v.is_string()) raise_error(kTypeMismatch);
-      return v;
-    }
-    case '(': {
+      return eval_factor_numeric(in);
+    case '(':
       ++in.ptr;
-      Value v = eval_expression(in);
-      expect_close_bracket(in);
-      return v;
-    }
+      return bracketed(in);
     case '"':
       ++in.ptr;
       return string_literal(in);
@@ -385,13 +430,7 @@ Value eval_factor(Interp& in) {
       return Value::of_int(n);
     }
   }
-  if ((c >= '0' && c <= '9') || c == '.') {
-    size_t pos = in.ptr;
-    Value v;
-    if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
-    in.ptr = uint16_t(pos);
-    return v;
-  }
+  if ((c >= '0' && c <= '9') || c == '.') return number_literal(in);
   if (((c >= 'A' && c <= 'Z') || c == '@') && in.ws[uint16_t(in.ptr + 1)] == '%' &&
       in.ws[uint16_t(in.ptr + 2)] != '(') {
     // Fast path: a resident integer not followed by indirection.
