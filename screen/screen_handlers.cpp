@@ -1,9 +1,43 @@
 #include "core/install.h"
+#include "core/output.h"
+#include "core/workspace_map.h"
+#include "expr/eval.h"
+#include "screen/text_screen.h"
 
 namespace zrk {
 
+namespace {
+
+constexpr uint8_t kTokenMode = 0xEB;
+constexpr uint8_t kTokenColour = 0xFB;
+constexpr uint8_t kTokenPos = 0xB1;
+constexpr uint8_t kTokenVpos = 0xBC;
+
+Next statement_mode(Interp& in) {
+  const uint8_t n = uint8_t(eval_integer(in));
+  write_char(in, 22);
+  write_char(in, n);
+  in.ws[cell::count] = 0;
+  return Next::Statement;
+}
+
+Next statement_colour(Interp& in) {
+  const uint8_t c = uint8_t(eval_integer(in));
+  write_char(in, 17);
+  write_char(in, c);
+  return Next::Statement;
+}
+
+Value function_pos(Interp& in) { return Value::of_int(text_cursor_in_window(in).column); }
+Value function_vpos(Interp& in) { return Value::of_int(text_cursor_in_window(in).row); }
+
+}  // namespace
+
 void install_screen_handlers(Interp& in) {
-  (void)in;
+  set_statement(in, kTokenMode, statement_mode);
+  set_statement(in, kTokenColour, statement_colour);
+  set_function(in, kTokenPos, function_pos);
+  set_function(in, kTokenVpos, function_vpos);
 }
 
 }  // namespace zrk

@@ -1,0 +1,286 @@
+#include "graphics/canvas.h"
+
+#include "core/interp.h"
+#include "platform/pc.h"
+#include "screen/vdu_cells.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr uint32_t kCgaBase = 0xB8000;
+constexpr uint32_t kCgaBank = 0x2000;
+
+// Masks by column MOD 8: class 2 first, the one-bit layouts second.
+constexpr uint8_t kPixelMask[2][8] = {
+    {0xC0, 0xC0, 0x30, 0x30, 0x0C, 0x0C, 0x03, 0x03},
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}};
+constexpr uint8_t kRightMask[2][8] = {
+    {0xFF, 0xFF, 0x3F, 0x3F, 0x0F, 0x0F, 0x03, 0x03},
+    {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01}};
+constexpr uint8_t kLeftMask[2][8] = {
+    {0xC0, 0xC0, 0xF0, 0xF0, 0xFC, 0xFC, 0xFF, 0xFF},
+    {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF}};
+
+// Both bits of each 2-bit field set where either bit is set.
+uint8_t spread_fields(uint8_t v) { return uint8_t(v | (v & 0xAA) >> 1 | (v & 0x55) << 1); }
+
+// Pixel layouts for the line loops: the byte address and the pixel mask
+// move with the column and row, no per-pixel address arithmetic.
+struct PlanarLayout {
+  int bytes_per_row;
+  uint32_t offset(int x, int row) const { return uint32_t(row * bytes_per_row + (x >> 3)); }
+  static uint8_t mask(int x) { return uint8_t(0x80 >> (x & 7)); }
+  static void step_right(uint32_t& off, uint8_t& m) {
+    m = uint8_t(m >> 1);
+    if (m == 0) { m = 0x80; ++off; }
+  }
+  void step_row(uint32_t& off, int& row, bool down) const {
+    off += down ? bytes_per_row : -bytes_per_row;
+    row += down ? 1 : -1;
+  }
+};
+
+struct Cga1Layout {
+  static uint32_t offset(int x, int row) {
+    return uint32_t((row >> 1) * 80 + (row & 1) * kCgaBank + (x >> 3));
+  }
+  static uint8_t mask(int x) { return uint8_t(0x80 >> (x & 7)); }
+  static void step_right(uint32_t& off, uint8_t& m) {
+    m = uint8_t(m >> 1);
+    if (m == 0) { m = 0x80; ++off; }
+  }
+  static void step_row(uint32_t& off, int& row, bool down) {
+    const bool odd = row & 1;
+    if (down) off += odd ? 80 - kCgaBank : kCgaBank;
+    else off += odd ? -kCgaBank : kCgaBank - 80;
+    row += down ? 1 : -1;
+  }
+};
+
+// Class 2 lines count real pixels (x here is the real pixel number).
+struct Cga2Layout {
+  static uint32_t offset(int x, int row) {
+    return uint32_t((row >> 1) * 80 + (row & 1) * kCgaBank + (x >> 2));
+  }
+  static uint8_t mask(int x) { return uint8_t(0xC0 >> (2 * (x & 3))); }
+  static void step_right(uint32_t& off, uint8_t& m) {
+    m = uint8_t(m >> 2);
+    if (m == 0) { m = 0xC0; ++off; }
+  }
+  static void step_row(uint32_t& off, int& row, bool down) { Cga1Layout::step_row(off, row, down); }
+};
+
+}  // namespace
+
+Point point_at(Interp& in, uint16_t x_cell, uint16_t y_cell) {
+  return {int(in.word(x_cell)) - vdu::kBias, int(in.word(y_cell)) - vdu::kBias};
+}
+
+void store_point(Interp& in, uint16_t x_cell, uint16_t y_cell, Point p) {
+  in.set_word(x_cell, uint16_t(p.x + vdu::kBias));
+  in.set_word(y_cell, uint16_t(p.y + vdu::kBias));
+}
+
+Canvas::Canvas(Interp& in)
+    : in_(in),
+      class_(in.ws[vdu::mode_class]),
+      planar_(class_ >= 4),
+      left_(int(in.word(vdu::gwin_left)) - vdu::kBias),
+      top_(int(in.word(vdu::gwin_top)) - vdu::kBias),
+      right_(int(in.word(vdu::gwin_right)) - vdu::kBias),
+      bottom_(int(in.word(vdu::gwin_bottom)) - vdu::kBias),
+      xor_(in.ws[cell::plot_masks]),
+      or_(in.ws[cell::plot_masks + 1]) {
+  if (planar_) {
+    for (int p = 0; p < 4; ++p) planes_[p] = in.pc.video.plane(p);
+    bytes_per_row_ = class_ == 4 ? 40 : 80;
+  } else {
+    cga_ = in.pc.mem + kCgaBase;
+  }
+}
+
+Canvas::~Canvas() {
+  if (!planar_) return;
+  in_.pc.video.set_gc(Video::kDataRotate, 0);
+  in_.pc.video.set_seq(Video::kMapMask, 0x0F);
+}
+
+uint32_t Canvas::row_offset(int row) const {
+  if (planar_) return uint32_t(row * bytes_per_row_);
+  return uint32_t((row >> 1) * 80 + (row & 1) * kCgaBank);
+}
+
+uint8_t Canvas::mask_of(int x) const { return kPixelMask[class_ == 2 ? 0 : 1][x & 7]; }
+uint8_t Canvas::right_mask(int x) const { return kRightMask[class_ == 2 ? 0 : 1][x & 7]; }
+uint8_t Canvas::left_mask(int x) const { return kLeftMask[class_ == 2 ? 0 : 1][x & 7]; }
+
+void Canvas::write(uint32_t offset, uint8_t mask) {
+  if (planar_) {
+    for (int p = 0; p < 4; ++p) {
+      uint8_t& b = planes_[p][offset & 0xFFFF];
+      if (or_ & (1 << p)) b |= mask;
+      if (xor_ & (1 << p)) b ^= mask;
+    }
+    return;
+  }
+  uint8_t& b = cga_[offset & 0x3FFF];
+  b = uint8_t((b | (or_ & mask)) ^ (xor_ & mask));
+}
+
+void Canvas::point_unclipped(Point p) { write(row_offset(p.y) + uint32_t(p.x >> 3), mask_of(p.x)); }
+
+void Canvas::point(Point p) {
+  if (inside(p)) point_unclipped(p);
+}
+
+void Canvas::span(int row, int l, int r) {
+  if (row < top_ || row > bottom_ || r < left_ || l > right_) return;
+  if (l < left_) l = left_;
+  if (r > right_) r = right_;
+  if (r < l) return;
+  const uint32_t base = row_offset(row);
+  const int first = l >> 3, last = r >> 3;
+  if (first == last) {
+    write(base + uint32_t(first), uint8_t(right_mask(l) & left_mask(r)));
+    return;
+  }
+  write(base + uint32_t(first), right_mask(l));
+  if (planar_) {
+    // Whole bytes: plane by plane.
+    for (int p = 0; p < 4; ++p) {
+      const bool set = or_ & (1 << p), flip = xor_ & (1 << p);
+      if (!set && !flip) continue;
+      uint8_t* b = planes_[p] + base;
+      for (int i = first + 1; i < last; ++i) {
+        if (set) b[i] = 0xFF;
+        if (flip) b[i] = uint8_t(~b[i]);
+      }
+    }
+  } else {
+    uint8_t* b = cga_ + base;
+    for (int i = first + 1; i < last; ++i) b[i] = uint8_t((b[i] | or_) ^ xor_);
+  }
+  write(base + uint32_t(last), left_mask(r));
+}
+
+uint8_t Canvas::equal_bits(int row, int x, uint8_t colour) const {
+  const uint32_t off = row_offset(row) + uint32_t(x >> 3);
+  if (planar_) {
+    uint8_t differ = 0;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t want = (colour >> p) & 1 ? 0xFF : 0x00;
+      differ |= uint8_t(planes_[p][off & 0xFFFF] ^ want);
+    }
+    return uint8_t(~differ);
+  }
+  const uint8_t b = cga_[off & 0x3FFF];
+  if (class_ == 2) return uint8_t(~spread_fields(uint8_t(b ^ colour)));
+  return uint8_t(~(b ^ colour));
+}
+
+bool Canvas::pixel_equals(Point p, uint8_t colour) const {
+  return equal_bits(p.y, p.x, colour) & mask_of(p.x);
+}
+
+int Canvas::scan_right(int row, int x, uint8_t colour, bool want_equal, int limit) const {
+  const int step = pixel_step();
+  const int last_byte = limit >> 3;
+  int byte = x >> 3;
+  uint8_t m = uint8_t(want_equal ? equal_bits(row, x, colour) : ~equal_bits(row, x, colour));
+  m = uint8_t(~m & right_mask(x));  // non-matching pixels from x on
+  for (;;) {
+    if (m != 0) {
+      int col = byte * 8;
+      while (!(m & kPixelMask[step == 2 ? 0 : 1][col & 7])) col += step;
+      return col;
+    }
+    if (++byte > last_byte) return byte * 8;
+    const uint8_t eq = equal_bits(row, byte * 8, colour);
+    m = uint8_t(want_equal ? ~eq : eq);
+  }
+}
+
+int Canvas::scan_left(int row, int x, uint8_t colour, bool want_equal, int limit) const {
+  const int step = pixel_step();
+  const int first_byte = limit >> 3;
+  int byte = x >> 3;
+  uint8_t m = uint8_t(want_equal ? equal_bits(row, x, colour) : ~equal_bits(row, x, colour));
+  m = uint8_t(~m & left_mask(x));
+  for (;;) {
+    if (m != 0) {
+      int col = byte * 8 + 7;
+      while (!(m & kPixelMask[step == 2 ? 0 : 1][col & 7])) col -= step;
+      return col;
+    }
+    if (--byte < first_byte) return (byte + 1) * 8 - 1;
+    const uint8_t eq = equal_bits(row, byte * 8, colour);
+    m = uint8_t(want_equal ? ~eq : eq);
+  }
+}
+
+namespace {
+
+template <class Layout>
+void draw_line(const Layout& layout, Canvas& canvas, uint8_t* cga, uint8_t* const* planes,
+               int x0, int row0, int dx, int dy, bool down, uint8_t pattern, uint8_t xor_mask,
+               uint8_t or_mask) {
+  (void)canvas;
+  uint32_t off = layout.offset(x0, row0);
+  uint8_t m = Layout::mask(x0);
+  int row = row0;
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const uint32_t s = dx == dy ? 0xFFFF : uint32_t((uint64_t(minor) << 16) / uint32_t(major));
+  uint32_t a = 0x8000;
+  auto put = [&]() {
+    if (planes) {
+      for (int p = 0; p < 4; ++p) {
+        uint8_t& b = planes[p][off & 0xFFFF];
+        if (or_mask & (1 << p)) b |= m;
+        if (xor_mask & (1 << p)) b ^= m;
+      }
+    } else {
+      uint8_t& b = cga[off & 0x3FFF];
+      b = uint8_t((b | (or_mask & m)) ^ (xor_mask & m));
+    }
+  };
+  for (int n = major + 1; n > 0; --n) {
+    const bool on = pattern & 0x80;
+    pattern = uint8_t(pattern << 1 | pattern >> 7);
+    if (on) put();
+    a += s;
+    const bool carry = a > 0xFFFF;
+    a &= 0xFFFF;
+    if (x_major) {
+      Layout::step_right(off, m);
+      if (carry) layout.step_row(off, row, down);
+    } else {
+      layout.step_row(off, row, down);
+      if (carry) Layout::step_right(off, m);
+    }
+  }
+}
+
+}  // namespace
+
+void Canvas::line(Point from, Point to, uint8_t pattern) {
+  int x0 = from.x, x1 = to.x;
+  if (class_ == 2) {
+    x0 >>= 1;
+    x1 >>= 1;
+  }
+  const int dx = x1 - x0;
+  const int dy = to.y > from.y ? to.y - from.y : from.y - to.y;
+  const bool down = to.y > from.y;
+  if (planar_) {
+    draw_line(PlanarLayout{bytes_per_row_}, *this, nullptr, planes_, x0, from.y, dx, dy, down,
+              pattern, xor_, or_);
+  } else if (class_ == 2) {
+    draw_line(Cga2Layout{}, *this, cga_, nullptr, x0, from.y, dx, dy, down, pattern, xor_, or_);
+  } else {
+    draw_line(Cga1Layout{}, *this, cga_, nullptr, x0, from.y, dx, dy, down, pattern, xor_, or_);
+  }
+}
+
+}  // namespace zrk
