@@ -28,6 +28,7 @@ int Mouse::reset() {
   x_ = uint16_t(w / 2);
   y_ = uint16_t(h / 2);
   buttons_ = 0;
+  unseen_presses_ = 0;
   return 2;
 }
 
@@ -56,7 +57,9 @@ uint16_t Mouse::read_state(uint16_t& x, uint16_t& y) {
   }
   x = x_;
   y = y_;
-  return buttons_;
+  uint16_t seen = buttons_ | unseen_presses_;
+  unseen_presses_ = 0;
+  return seen;
 }
 
 void Mouse::set_position(int x, int y) {

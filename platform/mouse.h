@@ -33,7 +33,12 @@ class Mouse {
   // Host side: the pointer is over screen pixel (px, py) of the rendered
   // mode (mode().width x mode().height); button bits as for 03h.
   void host_move(int px, int py);
-  void host_buttons(uint16_t buttons) { buttons_ = buttons; }
+  // A press shows in the next read even when the button is already up
+  // again (both host events may arrive between two reads).
+  void host_buttons(uint16_t buttons) {
+    unseen_presses_ |= uint16_t(buttons & ~buttons_);
+    buttons_ = buttons;
+  }
   // Screen pixel of the virtual position (for drawing the pointer).
   void screen_position(int& px, int& py) const;
 
@@ -45,6 +50,7 @@ class Mouse {
   int show_count_ = -1;
   uint16_t x_ = 0, y_ = 0;
   uint16_t buttons_ = 0;
+  uint16_t unseen_presses_ = 0;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
 };
 

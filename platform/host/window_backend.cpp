@@ -167,7 +167,10 @@ class WindowBackend final : public Backend {
         dirty_ = true;
         break;
       case SDL_TEXTINPUT: {
-        if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) break;
+        if (text_taken_) {  // the key went in as a Ctrl or Alt combination
+          text_taken_ = false;
+          break;
+        }
         const uint8_t* s = reinterpret_cast<const uint8_t*>(e.text.text);
         int n = int(std::strlen(e.text.text));
         while (n > 0) {
@@ -190,12 +193,13 @@ class WindowBackend final : public Backend {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         mouse_to(e.button.x, e.button.y);
-        uint32_t b = SDL_GetMouseState(nullptr, nullptr);
-        uint16_t bits = 0;
-        if (b & SDL_BUTTON(SDL_BUTTON_LEFT)) bits |= 1;
-        if (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) bits |= 2;
-        if (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) bits |= 4;
-        pc_.mouse.host_buttons(bits);
+        uint16_t bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                       : e.button.button == SDL_BUTTON_RIGHT ? 2
+                       : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                              : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
+        else buttons_ &= uint16_t(~bit);
+        pc_.mouse.host_buttons(buttons_);
         break;
       }
       default:
@@ -220,6 +224,7 @@ class WindowBackend final : public Backend {
   void key_down(const SDL_Keysym& k) {
     const bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT, shift = k.mod & KMOD_SHIFT;
     const SDL_Keycode sym = k.sym;
+    text_taken_ = false;
     if (uint8_t scan = extended_scan(sym)) {
       if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         int n = int(sym - SDLK_F1);
@@ -251,6 +256,7 @@ class WindowBackend final : public Backend {
         return;
       default: break;
     }
+    if (alt || ctrl) text_taken_ = true;
     if (alt && !ctrl) {
       if (sym >= SDLK_a && sym <= SDLK_z) key(0, scan_code_of(uint8_t('a' + (sym - SDLK_a))));
       else if (sym >= SDLK_1 && sym <= SDLK_9) key(0, uint8_t(0x78 + (sym - SDLK_1)));
@@ -317,6 +323,8 @@ class WindowBackend final : public Backend {
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
   bool dirty_ = true;
+  bool text_taken_ = false;
+  uint16_t buttons_ = 0;
   uint32_t last_refresh_ = 0;
   SDL_AudioDeviceID audio_ = 0;
   int audio_rate_ = 44100;
