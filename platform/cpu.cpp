@@ -973,6 +973,7 @@ void Cpu::run_until_return() {
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
+  if (run_depth_ >= kMaxNesting) return;
   Registers result;
   {
     RunScope scope(*this, returned_, run_depth_, runs_);
@@ -995,6 +996,7 @@ void Cpu::interrupt(uint8_t vector, Registers& r) {
     if (const Service& s = interrupt_services_[vector]) s(r);
     return;
   }
+  if (run_depth_ >= kMaxNesting) return;
   Registers result;
   {
     RunScope scope(*this, returned_, run_depth_, runs_);

@@ -89,6 +89,10 @@ class Cpu {
   // Far-calls segment:offset with the registers r (CS:IP are set from the
   // target, the far return address is pushed at SS:SP) and runs until the
   // code far-returns to that address. r receives the registers then.
+  // Runs nest (code -> service -> code) at most kMaxNesting deep; a call
+  // beyond that returns at once with r unchanged, so code that recurses
+  // through a service cannot exhaust the host stack.
+  static constexpr int kMaxNesting = 32;
   void call_far(uint16_t segment, uint16_t offset, Registers& r);
   // Issues INT vector with the registers r as 8086 code would, through the
   // interrupt table, so hooks installed by 8086 code run.

@@ -303,6 +303,20 @@ TEST_F(CpuTest, ServiceMayRunNestedCodeOnTheCallersStack) {
   EXPECT_FALSE(cpu.running());
 }
 
+TEST_F(CpuTest, CodeRecursingThroughAServiceStopsAtTheNestingLimit) {
+  int calls = 0;
+  cpu.set_interrupt_service(0x61, [&](Registers& r) {
+    ++calls;
+    Registers inner = r;
+    cpu.call_far(kCode, 0, inner);
+  });
+  load(0, {0xCD, 0x61, 0xCB});  // int 61h; retf
+  Registers r = call(0);
+  EXPECT_EQ(calls, Cpu::kMaxNesting);
+  EXPECT_EQ(r.sp, 0xFFFE);
+  EXPECT_FALSE(cpu.running());
+}
+
 TEST_F(CpuTest, PollHookCanAbandonRunawayCode) {
   int polls = 0;
   cpu.set_poll_hook([&] {
