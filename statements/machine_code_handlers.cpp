@@ -1,5 +1,5 @@
 // CALL, USR, and breaking machine code that runs away.
-#include <memory>
+#include <functional>
 
 #include "core/errors.h"
 #include "core/install.h"
@@ -43,28 +43,36 @@ Value usr_function(Interp& in) {
   return Value::of_int(run_machine_code(in, uint16_t(eval_factor_integer(in))));
 }
 
-// Time spent in the outermost run of 8086 code, for the Escape check.
-struct RunClock {
+// The CPU's poll hook while a run-time is attached: the platform's hook
+// (host events, timer ticks), then the Escape check for long runs.
+struct RunawayCheck {
+  Interp* in;
+  std::function<void()> platform;
   uint32_t run = 0;  // Cpu::runs() of the run being timed
   uint64_t started_ms = 0;
-};
 
-// Every poll interval of 8086 code: after a second of running, an Escape
-// typed meanwhile stops the code with "Escape" (*ESC OFF disables it).
-void check_runaway(Interp& in, RunClock& clock) {
-  PC& pc = in.pc;
-  uint64_t now = pc.clock.monotonic_ms();
-  if (clock.run != pc.cpu.runs()) {
-    clock.run = pc.cpu.runs();
-    clock.started_ms = now;
-    return;
+  void operator()() {
+    if (platform) platform();
+    if (in->pc.cpu.running()) check();
   }
-  if (now - clock.started_ms < kEscapeAfterMs) return;
-  // Headless runs end through the idle-poll limit once the key script is spent.
-  if (!pc.keyboard.live_input()) pc.keyboard.look(true);
-  escape_lookahead(in);
-  if (in.ws[cell::sys_flags] & cell::flag_escape_pending) check_critical_and_escape(in);
-}
+
+  // After a second of running, an Escape typed meanwhile stops the code
+  // with "Escape" (*ESC OFF disables it).
+  void check() {
+    PC& pc = in->pc;
+    uint64_t now = pc.clock.monotonic_ms();
+    if (run != pc.cpu.runs()) {
+      run = pc.cpu.runs();
+      started_ms = now;
+      return;
+    }
+    if (now - started_ms < kEscapeAfterMs) return;
+    // Headless runs end through the idle-poll limit once the key script is spent.
+    if (!pc.keyboard.live_input()) pc.keyboard.look(true);
+    escape_lookahead(*in);
+    if (in->ws[cell::sys_flags] & cell::flag_escape_pending) check_critical_and_escape(*in);
+  }
+};
 
 }  // namespace
 
@@ -72,13 +80,16 @@ void install_machine_code_handlers(Interp& in) {
   set_statement(in, 0xD6, call_statement);
   set_function(in, 0xBA, usr_function);
 
+  // Installing again (a new Interp on the same PC) re-targets the check
+  // instead of stacking hooks.
   Cpu& cpu = in.pc.cpu;
-  auto clock = std::make_shared<RunClock>();
-  std::function<void()> platform_hook = cpu.poll_hook();
-  cpu.set_poll_hook([&in, clock, platform_hook] {
-    if (platform_hook) platform_hook();
-    if (in.pc.cpu.running()) check_runaway(in, *clock);
-  });
+  std::function<void()> hook = cpu.poll_hook();
+  if (RunawayCheck* existing = hook.target<RunawayCheck>()) {
+    existing->in = &in;
+    cpu.set_poll_hook(std::move(hook));
+    return;
+  }
+  cpu.set_poll_hook(RunawayCheck{&in, std::move(hook)});
 }
 
 }  // namespace zrk
