@@ -140,24 +140,17 @@ Value real_multiply(Real a, Real b) {
 Value real_divide(Real a, Real b) {
   int exponent = a.exponent - b.exponent + 0x80;
   uint64_t divisor = b.mantissa;
-  uint64_t remainder = a.mantissa;
-  int bits = 32;
+  // Quotient and remainder as restoring division leaves them: 32 quotient
+  // bits with bit 31 set, one bit more (and the exponent one less) when the
+  // first would be 0.
+  int bits = 31;
   if (a.mantissa < b.mantissa) {
-    // First quotient bit would be 0: produce one more so bit 31 is set.
     --exponent;
     ++bits;
   }
-  // Restoring division: after the loop the quotient has bit 31 set and the
-  // remainder is the one left after its last bit.
-  uint32_t quotient = 0;
-  for (int i = 0; i < bits; ++i) {
-    if (i > 0) remainder <<= 1;
-    quotient <<= 1;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      quotient |= 1;
-    }
-  }
+  uint64_t dividend = uint64_t(a.mantissa) << bits;
+  uint32_t quotient = uint32_t(dividend / divisor);
+  uint64_t remainder = dividend % divisor;  // left after the last quotient bit
   uint32_t high = uint32_t(remainder >> 16);
   uint32_t half = uint32_t(divisor >> 17);
   if (high > half) {
