@@ -481,7 +481,6 @@ struct CpuCore {
     rep = 0;
     uint8_t op;
     for (;;) {
-      uint32_t at = linear(r.cs, r.ip);
       op = fetch8();
       switch (op) {
         case 0x26: case 0x2E: case 0x36: case 0x3E:
@@ -494,7 +493,7 @@ struct CpuCore {
         case 0xF0:
           continue;
         case 0xF1:
-          if (trap(at)) return;
+          if (trap(linear(r.cs, uint16_t(r.ip - 1)))) return;
           continue;
         default:
           break;
