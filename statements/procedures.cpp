@@ -154,7 +154,7 @@ struct Call {
 
 // Enters a PROC or FN call at in.ptr (just after the token): pushes the
 // frame, saves the formals and binds the arguments.
-Call enter_call(Interp& in, bool is_fn) {
+void enter_call(Interp& in, bool is_fn, Call& call) {
   stack_space_check(in);
   uint16_t name = in.ptr;
   if (!is_name_char(in.ws[name])) raise_error(kBadCall);
@@ -169,9 +169,11 @@ Call enter_call(Interp& in, bool is_fn) {
   }
   uint16_t def = in.word(value);
 
-  Call call{push_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc), def, end};
+  call.frame = push_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
+  call.body = def;
+  call.after = end;
   uint16_t site = skip_spaces_at(in, end);
-  if (in.ws[site] != '(') return call;
+  if (in.ws[site] != '(') return;
   def = skip_spaces_at(in, def);
   if (in.ws[def] != '(') raise_error(kSyntaxError);
   uint16_t formals = uint16_t(def + 1);
@@ -207,7 +209,6 @@ Call enter_call(Interp& in, bool is_fn) {
   uint16_t a = in.ptr;
   while (count-- > 0) assign_top_argument(in);
   call.after = a;
-  return call;
 }
 
 }  // namespace
@@ -216,7 +217,8 @@ Value call_function(Interp& in) {
   uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   if (calls.depth == 0) calls.stack_base = here;
   else if (calls.stack_base - here > kMaxNativeStack) raise_error(kNoRoom);
-  Call call = enter_call(in, true);
+  Call call;
+  enter_call(in, true, call);
   in.set_word(uint16_t(call.frame + frame::position), call.after);
   in.ptr = call.body;
   DepthGuard guard;
@@ -248,14 +250,16 @@ void return_from_function(Interp& in) {
 Next statement_proc(Interp& in) {
   // The loop has skipped spaces after the token; the name must follow it directly.
   if (in.ws[uint16_t(in.ptr - 1)] == ' ') raise_error(kBadCall);
-  Call call = enter_call(in, false);
+  Call call;
+  enter_call(in, false, call);
   in.set_word(uint16_t(call.frame + frame::position), call.after);
   in.ptr = call.body;
   return Next::Statement;
 }
 
 Next statement_proc_in_list(Interp& in) {
-  Call call = enter_call(in, false);
+  Call call;
+  enter_call(in, false, call);
   uint16_t end = call.after;
   while (!at_statement_end(in.ws[end])) ++end;
   in.set_word(uint16_t(call.frame + frame::position), end);
