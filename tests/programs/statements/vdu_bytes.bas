@@ -1,0 +1,4 @@
+10 CLS
+20 PRINT "abcdef"
+30 VDU 31,2;:VDU 65,66;67
+40 PRINT TAB(3,2);"T";
