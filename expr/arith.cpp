@@ -64,16 +64,15 @@ Value unpack_real(const uint8_t in[5]) {
   return Value::of_real(Real{m | 0x80000000u, in[4], (m & 0x80000000u) != 0});
 }
 
+Value normalised_real(uint32_t magnitude, int exponent, bool negative) {
+  if (magnitude == 0) return Value::of_int(0);
+  int shift = __builtin_clz(magnitude);
+  return Value::of_real(Real{magnitude << shift, uint8_t(exponent - shift), negative});
+}
+
 Value to_real(int32_t i) {
-  if (i == 0) return Value::of_int(0);
   bool negative = i < 0;
-  uint32_t m = negative ? 0u - uint32_t(i) : uint32_t(i);
-  int exponent = 0x9F;
-  while ((m & 0x80000000u) == 0) {
-    m <<= 1;
-    --exponent;
-  }
-  return Value::of_real(Real{m, uint8_t(exponent), negative});
+  return normalised_real(negative ? 0u - uint32_t(i) : uint32_t(i), 0x9F, negative);
 }
 
 Value to_real(const Value& number) {
@@ -93,8 +92,8 @@ Value real_add(Real a, Real b) {
   const Real& aligned = a.exponent <= b.exponent ? a : b;
   const Real& other = a.exponent <= b.exponent ? b : a;
   int exponent = other.exponent;
-  unsigned shift = unsigned(other.exponent - aligned.exponent);
-  uint64_t small = shift >= 48 ? 0 : (uint64_t(aligned.mantissa) << 16) >> shift;
+  unsigned distance = unsigned(other.exponent - aligned.exponent);
+  uint64_t small = distance >= 48 ? 0 : (uint64_t(aligned.mantissa) << 16) >> distance;
   uint64_t large = uint64_t(other.mantissa) << 16;
   constexpr uint64_t kBit48 = uint64_t(1) << 48;
   if (aligned.negative == other.negative) {
@@ -115,11 +114,10 @@ Value real_add(Real a, Real b) {
     diff = large - small;
   }
   if (diff == 0) return Value::of_int(0);
-  constexpr uint64_t kBit47 = uint64_t(1) << 47;
-  while ((diff & kBit47) == 0) {
-    diff <<= 1;
-    if (--exponent == 0) return Value::of_int(0);
-  }
+  int normalise = __builtin_clzll(diff) - 16;  // bring bit 47 up
+  exponent -= normalise;
+  if (exponent <= 0) return Value::of_int(0);
+  diff <<= normalise;
   return rounded_real(negative, exponent, uint32_t(diff >> 16), uint32_t(diff & 0xFFFF));
 }
 
@@ -208,12 +206,9 @@ Value num_multiply(const Value& a, const Value& b) {
       return Value::of_int(int32_t(negative ? 0u - m : m));
     }
     // Out of the integer range: the top 32 bits, truncated, become a real.
-    int exponent = 0xBF;
-    while ((product & (uint64_t(1) << 63)) == 0) {
-      product <<= 1;
-      --exponent;
-    }
-    return Value::of_real(Real{uint32_t(product >> 32), uint8_t(exponent), negative});
+    int shift = __builtin_clzll(product);
+    product <<= shift;
+    return Value::of_real(Real{uint32_t(product >> 32), uint8_t(0xBF - shift), negative});
   }
   Value x = to_real(a), y = to_real(b);
   if (x.is_int() || y.is_int()) return Value::of_int(0);
@@ -260,8 +255,7 @@ Value power(const Value& base, const Value& exponent) {
   }
   if (n == 0) return Value::of_int(1);
   if (negative_exponent) b = num_divide(Value::of_int(1), b);
-  int bit = 31;
-  while ((n >> bit) == 0) --bit;
+  int bit = 31 - __builtin_clz(n);
   Value result = b;
   while (--bit >= 0) {
     result = num_multiply(result, result);

@@ -13,6 +13,9 @@ void pack_real(const Value& number, uint8_t out[5]);
 Value unpack_real(const uint8_t in[5]);
 
 Value to_real(int32_t i);             // exact; 0 stays the integer 0
+// The real magnitude * 2^(exponent - &9F), normalised exactly (exponent is
+// that of a mantissa with bit 31 set); a magnitude of 0 gives the integer 0.
+Value normalised_real(uint32_t magnitude, int exponent, bool negative);
 Value to_real(const Value& number);   // Integer -> real, real unchanged
 int32_t to_integer(const Value& number);  // truncates; error 20 "Too big"
 

@@ -70,28 +70,27 @@ struct Reduction {
 // Exact x = q*C + r for a positive real (or 0) x and a 48-bit constant C.
 Reduction reduce_by_constant(const Value& x, const Wide& c) {
   if (x.is_int() || x.real.exponent < c.exponent) return {0, x};
+  // Long division of x's mantissa (16 zero bits appended) by C, producing
+  // Ex - Ec + 1 quotient bits in chunks of at most 64.
   uint64_t r = uint64_t(x.real.mantissa) << 16;
-  int steps = x.real.exponent - c.exponent + 1;
-  uint32_t q = 0;
+  uint32_t q = r >= c.mantissa ? 1 : 0;
+  if (q) r -= c.mantissa;
   bool large = false;
-  for (int i = 0; i < steps; ++i) {
-    if (i > 0) r <<= 1;
-    q <<= 1;
-    if (r >= c.mantissa) {
-      r -= c.mantissa;
-      q |= 1;
-    }
-    if (q >= 128) large = true;
-    q &= 0x7F;
+  for (int remaining = x.real.exponent - c.exponent; remaining > 0;) {
+    int chunk = remaining < 64 ? remaining : 64;
+    remaining -= chunk;
+    unsigned __int128 wide = static_cast<unsigned __int128>(r) << chunk;
+    unsigned __int128 bits = (static_cast<unsigned __int128>(q) << chunk) | (wide / c.mantissa);
+    r = uint64_t(wide % c.mantissa);
+    if (bits >= 128) large = true;
+    q = uint32_t(bits & 0x7F);
   }
   uint8_t quotient = uint8_t(q | (large ? 0x80 : 0));
   if (r == 0) return {quotient, Value::of_int(0)};
-  int exponent = c.exponent;
-  constexpr uint64_t kBit47 = uint64_t(1) << 47;
-  while ((r & kBit47) == 0) {
-    r <<= 1;
-    if (--exponent == 0) return {quotient, Value::of_int(0)};
-  }
+  int shift = __builtin_clzll(r) - 16;  // bring bit 47 up
+  int exponent = c.exponent - shift;
+  if (exponent <= 0) return {quotient, Value::of_int(0)};
+  r <<= shift;
   return {quotient, Value::of_real(Real{uint32_t(r >> 16), uint8_t(exponent), false})};
 }
 
@@ -299,14 +298,7 @@ uint32_t rnd_step(uint8_t seed[5]) {
 // The fraction of the state: W with its halves swapped, over 2^32.
 Value rnd_fraction(const uint8_t seed[5]) {
   uint32_t w = seed_word(seed);
-  uint32_t m = (w << 16) | (w >> 16);
-  if (m == 0) return Value::of_int(0);
-  int exponent = 0x7F;
-  while ((m & 0x80000000u) == 0) {
-    m <<= 1;
-    --exponent;
-  }
-  return Value::of_real(Real{m, uint8_t(exponent), false});
+  return normalised_real((w << 16) | (w >> 16), 0x9F - 32, false);
 }
 
 }  // namespace

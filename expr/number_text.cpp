@@ -27,16 +27,6 @@ void read_digits(const uint8_t* text, size_t length, size_t& pos, uint32_t& a, i
   }
 }
 
-Value unsigned_to_real(uint32_t a) {
-  if (a == 0) return Value::of_int(0);
-  int exponent = 0x9F;
-  while ((a & 0x80000000u) == 0) {
-    a <<= 1;
-    --exponent;
-  }
-  return Value::of_real(Real{a, uint8_t(exponent), false});
-}
-
 }  // namespace
 
 bool read_number(const uint8_t* text, size_t length, size_t& pos, Value& out) {
@@ -68,7 +58,7 @@ bool read_number(const uint8_t* text, size_t length, size_t& pos, Value& out) {
     return true;
   }
   int scale = exponent - fraction + dropped;
-  Value v = unsigned_to_real(a);
+  Value v = normalised_real(a, 0x9F, false);
   if (v.is_int() || scale == 0) {
     out = v;
     return true;
