@@ -10,6 +10,12 @@ namespace {
 
 class Commands : public ChannelTest {
  protected:
+  void SetUp() override {
+    ChannelTest::SetUp();
+    // Character output to the auxiliary device, which goes nowhere here:
+    // these tests look at effects, not at the screen.
+    in.set_word(cell::opt_output, 1);
+  }
   void run(const std::string& line) { interpret_command(in, text(line)); }
   int error(const std::string& line) {
     return error_of([&] { run(line); });
@@ -117,7 +123,7 @@ TEST_F(Commands, FlagCommands) {
       {"EGA ON", cell::sys_flags, cell::flag_ega, cell::flag_ega},
       {"EGA OFF", cell::sys_flags, cell::flag_ega, 0},
       {"OPT 3", cell::opt_output, 0xFF, 3},
-      {"OPT0", cell::opt_output, 0xFF, 0},
+      {"OPT1", cell::opt_output, 0xFF, 1},
   };
   for (const Case& c : cases) {
     run(c.line);
