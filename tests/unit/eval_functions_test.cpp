@@ -152,5 +152,10 @@ TEST_F(EvalTest, EvalTokenizesAndEvaluates) {
   EXPECT_EQ(eval_error("{EVAL} 1"), kTypeMismatch);
 }
 
+TEST_F(EvalTest, EndlessEvalNestingRunsOutOfRoom) {
+  run("A$=\"EVAL A$\"");
+  EXPECT_EQ(eval_error("{EVAL}A$"), kNoRoom);
+}
+
 }  // namespace
 }  // namespace zrk::test
