@@ -1,5 +1,7 @@
 // Number text: the power-of-ten table, reading literals, formatting under
 // @% and hexadecimal.
+#include <random>
+
 #include "expr/mathfn.h"
 #include "expr/real_power_table.h"
 
@@ -232,6 +234,40 @@ TEST(NumbersFormat, Hex) {
   char text[8];
   EXPECT_EQ(std::string(text, size_t(format_hex(to_integer(num("-2.7")), text))), "FFFFFFFE");
   EXPECT_EQ(error_of([] { to_integer(num("1E10")); }), kTooBig);
+}
+
+}  // namespace
+}  // namespace zrk::test
+
+namespace zrk::test {
+namespace {
+
+// Every layout reads back as a decimal within its rounding of the value,
+// over random reals of the whole range: catches digits or exponents out of
+// place, which the tables cannot reach everywhere.
+TEST(NumbersFormat, RandomValuesReadBackClose) {
+  std::mt19937 rng(3405691582u);
+  struct Layout {
+    uint32_t word;
+    int digits;
+  } layouts[] = {{format_word(0, 9), 9}, {format_word(1, 6), 6}, {format_word(0, 0), 10},
+                 {format_word(1, 0), 10}, {format_word(0, 3), 3}};
+  for (int i = 0; i < 20000; ++i) {
+    Real r{0x80000000u | uint32_t(rng()), uint8_t(1 + rng() % 255), (rng() & 1) != 0};
+    Value v = Value::of_real(r);
+    long double exact = std::ldexp(static_cast<long double>(r.mantissa), r.exponent - 159);
+    if (r.negative) exact = -exact;
+    for (const Layout& layout : layouts) {
+      std::string text = shown(v, layout.word);
+      long double back = std::strtold(text.c_str(), nullptr);
+      long double error = (back - exact) / exact;
+      // Half a unit of the last digit, plus a few units of the mantissa's
+      // last bit picked up by the scaling.
+      long double tolerance = 5 * std::pow(10.0L, -layout.digits) + 3e-9L;
+      ASSERT_LT(error < 0 ? -error : error, tolerance)
+          << std::hex << r.mantissa << " e" << int(r.exponent) << " shown as " << text;
+    }
+  }
 }
 
 }  // namespace
