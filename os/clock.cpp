@@ -13,8 +13,9 @@ constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 uint8_t lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
 
-// Digits at p as a number (saturating), then the spaces after it.
+// Spaces, digits at p as a number (saturating), then the spaces after it.
 uint32_t read_decimal(const Interp& in, uint16_t& p) {
+  while (in.ws[p] == ' ') ++p;
   uint32_t n = 0;
   while (is_digit(in.ws[p])) {
     if (n < 100000) n = n * 10 + (in.ws[p] - '0');
@@ -46,9 +47,8 @@ void set_time_text(Interp& in, const Value& text) {
       if (in.ws[p] != ':') return;
       ++p;
       uint32_t second = read_decimal(in, p);
-      if (in.ws[p] != kCR) return;
-      if (first < 24 && minute < 60 && second < 60)
-        in.pc.clock.set_time(uint8_t(first), uint8_t(minute), uint8_t(second), 0);
+      if (in.ws[p] != kCR || first > 255 || minute > 255 || second > 255) return;
+      in.pc.clock.set_time(uint8_t(first), uint8_t(minute), uint8_t(second), 0);
       return;
     }
     int month = 0;
@@ -60,9 +60,8 @@ void set_time_text(Interp& in, const Value& text) {
     }
     if (month == 0) return;
     p = uint16_t(p + 3);
-    while (in.ws[p] == ' ') ++p;
     uint32_t year = read_decimal(in, p);
-    if (first > 31 || year > 0xFFFF ||
+    if (first > 255 || year > 0xFFFF ||
         !in.pc.clock.set_date(uint16_t(year), uint8_t(month), uint8_t(first)))
       return;
   }
