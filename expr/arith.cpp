@@ -27,24 +27,26 @@ Value rounded_real(bool negative, int exponent, uint32_t mantissa, uint32_t guar
   return Value::of_real(Real{mantissa, uint8_t(exponent), negative});
 }
 
-// Magnitude of a real as a 32-bit integer, shifted to exponent &9F; sets
-// `lost` when a 1 bit was shifted out. Caller checks the exponent first.
-uint32_t magnitude_at_9f(const Real& r, bool& lost) {
-  int shift = 0x9F - r.exponent;
-  if (shift >= 32) {
-    lost = r.mantissa != 0;
-    return 0;
-  }
-  lost = shift > 0 && (r.mantissa & ((1u << shift) - 1)) != 0;
-  return r.mantissa >> shift;
-}
-
 Real negated(Real r) {
   r.negative = !r.negative;
   return r;
 }
 
 }  // namespace
+
+uint32_t truncated_magnitude(const Real& r, bool& lost) {
+  int shift = 0x9F - r.exponent;
+  if (shift <= 0) {
+    lost = false;
+    return r.mantissa;
+  }
+  if (shift >= 32) {
+    lost = r.mantissa != 0;
+    return 0;
+  }
+  lost = (r.mantissa & ((1u << shift) - 1)) != 0;
+  return r.mantissa >> shift;
+}
 
 void pack_real(const Value& number, uint8_t out[5]) {
   if (number.is_real()) {
@@ -83,7 +85,7 @@ int32_t to_integer(const Value& number) {
   if (number.is_int()) return number.integer;
   if (number.real.exponent >= 0x9F) raise_error(kTooBig);
   bool lost;
-  uint32_t m = magnitude_at_9f(number.real, lost);
+  uint32_t m = truncated_magnitude(number.real, lost);
   return int32_t(number.real.negative ? 0u - m : m);
 }
 
@@ -247,7 +249,7 @@ Value power(const Value& base, const Value& exponent) {
     n = negative_exponent ? 0u - uint32_t(exponent.integer) : uint32_t(exponent.integer);
   } else {
     bool lost = true;
-    uint32_t whole = exponent.real.exponent <= 0x9E ? magnitude_at_9f(exponent.real, lost) : 0;
+    uint32_t whole = exponent.real.exponent <= 0x9E ? truncated_magnitude(exponent.real, lost) : 0;
     if (lost || exponent.real.exponent > 0x9E) return fn_exp(num_multiply(exponent, fn_ln(base)));
     negative_exponent = exponent.real.negative;
     n = whole;

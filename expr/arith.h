@@ -18,6 +18,9 @@ Value to_real(int32_t i);             // exact; 0 stays the integer 0
 Value normalised_real(uint32_t magnitude, int exponent, bool negative);
 Value to_real(const Value& number);   // Integer -> real, real unchanged
 int32_t to_integer(const Value& number);  // truncates; error 20 "Too big"
+// |r| shifted right to exponent &9F (bits below the point dropped, `lost`
+// set when any was 1); exponents above &9F are the caller's to reject.
+uint32_t truncated_magnitude(const Real& r, bool& lost);
 
 Value num_add(const Value& a, const Value& b);       // integer overflow repeats in reals
 Value num_subtract(const Value& a, const Value& b);

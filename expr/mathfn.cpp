@@ -252,9 +252,8 @@ Value fn_deg(const Value& x) { return num_multiply(to_real(x), kDegreesPerRadian
 Value fn_int(const Value& x) {
   if (x.is_int()) return x;
   if (x.real.exponent >= 0x9F) raise_error(kTooBig);
-  int shift = 0x9F - x.real.exponent;
-  uint32_t m = shift >= 32 ? 0 : x.real.mantissa >> shift;
-  bool lost = shift >= 32 || (x.real.mantissa & ((1u << shift) - 1)) != 0;
+  bool lost;
+  uint32_t m = truncated_magnitude(x.real, lost);
   if (x.real.negative && lost) ++m;
   return Value::of_int(int32_t(x.real.negative ? 0u - m : m));
 }
