@@ -1,4 +1,5 @@
 #include "statements/procedures.h"
+#include <pthread.h>
 #include "core/error_trap.h"
 #include "core/errors.h"
 #include "core/loop.h"
@@ -25,9 +26,23 @@ struct FunctionCalls {
 };
 FunctionCalls calls;
 
-// Native recursion is bounded well inside the host thread's stack; deeper
-// FN nesting is refused as the workspace stack would refuse it.
-constexpr uintptr_t kMaxNativeStack = 4u << 20;
+// Native recursion is bounded well inside the host thread's stack (half of
+// it, at most 4 MB); deeper FN nesting is refused as the workspace stack
+// would refuse it.
+uintptr_t native_stack_budget() {
+  static const uintptr_t budget = [] {
+    uintptr_t limit = uintptr_t(4) << 20;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* base = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attr, &base, &size) == 0 && size / 2 < limit) limit = size / 2;
+      pthread_attr_destroy(&attr);
+    }
+    return limit;
+  }();
+  return budget;
+}
 
 struct DepthGuard {
   DepthGuard() { ++calls.depth; }
@@ -216,7 +231,7 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
 Value call_function(Interp& in) {
   uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   if (calls.depth == 0) calls.stack_base = here;
-  else if (calls.stack_base - here > kMaxNativeStack) raise_error(kNoRoom);
+  else if (calls.stack_base - here > native_stack_budget()) raise_error(kNoRoom);
   Call call;
   enter_call(in, true, call);
   in.set_word(uint16_t(call.frame + frame::position), call.after);
