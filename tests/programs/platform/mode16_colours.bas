@@ -1,0 +1,7 @@
+10 REM Sixteen colour bars and text in MODE 16, as pixels
+20 MODE 16
+30 FOR C%=0 TO 15
+40 GCOL 0,C%:MOVE C%*80,0:PLOT 101,C%*80+79,699
+50 NEXT
+60 COLOUR 129:PRINT TAB(2,2);"MODE 16"
+70 COLOUR 128:COLOUR 11:PRINT TAB(2,4);"Bright yellow"

@@ -1,0 +1,7 @@
+10 REM CGA four colours: interleaved banks and the palette of MODE 1
+20 MODE 1
+30 FOR C%=0 TO 3
+40 GCOL 0,C%:MOVE C%*320,0:PLOT 101,C%*320+319,399
+50 NEXT
+60 GCOL 0,3:MOVE 0,799:DRAW 1279,400
+70 PRINT TAB(1,1);"MODE 1"
