@@ -18,14 +18,22 @@ namespace {
 // Names are at most a line long; the bound keeps a scan finite on any bytes.
 constexpr int kMaxNameLength = 255;
 
-// List head cell for a name's first character, or 0 when c cannot start a name.
-uint16_t list_head(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return uint16_t(cell::var_heads + 2 * (c - 'A'));
-  if (c >= 'a' && c <= 'z') return uint16_t(0xA4 + 2 * (c - 'a'));
-  if (c == '_') return 0xA0;
-  if (c == 0x60) return 0xA2;
-  return 0;
-}
+// Per byte: the list head cell of a name starting with it (0: cannot start
+// a name), and whether it is a name character.
+struct NameTables {
+  uint16_t head[256];
+  bool name_char[256];
+};
+
+constexpr NameTables kNames = [] {
+  NameTables t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t.head[c] = uint16_t(cell::var_heads + 2 * (c - 'A'));
+  for (int c = 'a'; c <= 'z'; ++c) t.head[c] = uint16_t(0xA4 + 2 * (c - 'a'));
+  t.head['_'] = 0xA0;
+  t.head[0x60] = 0xA2;
+  for (int c = 0; c < 256; ++c) t.name_char[c] = t.head[c] != 0 || (c >= '0' && c <= '9') || c == '@';
+  return t;
+}();
 
 bool is_resident(const uint8_t* ws, uint16_t p) {
   uint8_t c = ws[p];
@@ -44,7 +52,7 @@ struct NameExtent {
 NameExtent name_extent(const uint8_t* ws, uint16_t p) {
   uint16_t q = uint16_t(p + 1);
   int n = 0;
-  while (n < kMaxNameLength && is_name_char(ws[q])) { ++q; ++n; }
+  while (n < kMaxNameLength && kNames.name_char[ws[q]]) { ++q; ++n; }
   NameExtent e{0, kTypeReal, false};
   if (ws[q] == '%') { e.type = kTypeInteger; ++q; }
   else if (ws[q] == '$') { e.type = kTypeStringVar; ++q; }
@@ -116,7 +124,7 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
     out.type = kTypeInteger;
     return RefResult::Found;
   }
-  uint16_t head = list_head(c);
+  uint16_t head = kNames.head[c];
   if (head == 0) return RefResult::NotVariable;
   NameExtent name = name_extent(ws, p);
   out.type = name.type;
