@@ -78,7 +78,9 @@ void refill_page(Interp& in, uint16_t h) {
   DosResult r = checked(in, in.pc.dos.read(h, data, kPageData));
   if (!r.ok()) map_dos_error(in, r.error);
   page.copy_in(data, uint16_t(r.value));
-  page.at(kPosition) = kData;
+  // After an empty read the position stays before the data, so that the
+  // 0 returned at the end is not counted as a byte of the file.
+  page.at(kPosition) = r.value ? kData : kData - 1;
   page.at(kEnd) = uint8_t(r.value + 3);
   page.at(kDirty) = 0;
 }

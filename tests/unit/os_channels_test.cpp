@@ -95,6 +95,8 @@ TEST_F(Channels, ReadingAFullPageThenTheEnd) {
   EXPECT_EQ(channel_read_byte(in, h), 0);
   EXPECT_EQ(channel_read_byte(in, h), 0);
   EXPECT_TRUE(channel_eof(in, h));
+  EXPECT_EQ(channel_ptr(in, h), 252u);
+  EXPECT_EQ(channel_ext(in, h), 252u);
 }
 
 TEST_F(Channels, PtrCountsBufferedBytes) {
@@ -142,6 +144,23 @@ TEST_F(Channels, UpdatingInPlaceKeepsTheRestOfTheFile) {
   want.replace(250, 5, "*****");
   want.replace(598, 2, "!!!!");
   EXPECT_EQ(file_text("U.ZRK"), want);
+}
+
+TEST_F(Channels, ReadingAfterWritingOnOneChannel) {
+  int32_t h = open("M", 1);
+  write_bytes(h, "hello");
+  EXPECT_EQ(channel_read_byte(in, h), 0);  // past the end: the page is written first
+  EXPECT_EQ(channel_ptr(in, h), 5u);       // the 0 at the end is no byte of the file
+  EXPECT_EQ(channel_ext(in, h), 5u);
+  write_bytes(h, "?");                     // appends, with no 0 before it
+  set_channel_ptr(in, h, 1);
+  EXPECT_EQ(read_bytes(h, 3), "ell");
+  write_bytes(h, "P!");  // over "o?"
+  set_channel_ptr(in, h, 0);
+  EXPECT_EQ(read_bytes(h, 6), "hellP!");
+  EXPECT_TRUE(channel_eof(in, h));
+  close_channel(in, h);
+  EXPECT_EQ(file_text("M.ZRK"), "hellP!");
 }
 
 TEST_F(Channels, UnbufferedHandlesAboveEight) {
