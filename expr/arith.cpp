@@ -179,6 +179,7 @@ int real_compare(Real a, Real b) {
 }
 
 Value num_add(const Value& a, const Value& b) {
+  if (a.is_real() && b.is_real()) return real_add(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     int32_t sum;
     if (!__builtin_add_overflow(a.integer, b.integer, &sum)) return Value::of_int(sum);
@@ -198,6 +199,7 @@ Value num_subtract(const Value& a, const Value& b) {
 }
 
 Value num_multiply(const Value& a, const Value& b) {
+  if (a.is_real() && b.is_real()) return real_multiply(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     bool negative = (a.integer < 0) != (b.integer < 0);
     uint64_t x = a.integer < 0 ? 0u - uint32_t(a.integer) : uint32_t(a.integer);
@@ -218,6 +220,7 @@ Value num_multiply(const Value& a, const Value& b) {
 }
 
 Value num_divide(const Value& a, const Value& b) {
+  if (a.is_real() && b.is_real()) return real_divide(a.real, b.real);
   Value x = to_real(a), y = to_real(b);
   if (y.is_int()) raise_error(kDivisionByZero);
   if (x.is_int()) return Value::of_int(0);

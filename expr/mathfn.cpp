@@ -7,10 +7,13 @@ namespace zrk {
 
 namespace {
 
-// A 5-byte constant in memory order.
+// A real constant written as its 5 bytes in memory order.
 struct Packed {
-  uint8_t b[5];
-  Value value() const { return unpack_real(b); }
+  Real real;
+  constexpr Packed(const uint8_t (&b)[5])
+      : real{uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3] | 0x80) << 24,
+             b[4], (b[3] & 0x80) != 0} {}
+  Value value() const { return Value::of_real(real); }
 };
 
 constexpr Packed kOne{{0x00, 0x00, 0x00, 0x00, 0x80}};
@@ -57,7 +60,7 @@ Value evaluate_series(const Packed* table, const Value& t) {
   Value result = num_multiply(table[0].value(), t);
   for (const Packed* c = table + 1;; ++c) {
     result = num_add(result, c->value());
-    if (c->b[4] >= 0x80) return result;
+    if (c->real.exponent >= 0x80) return result;
     result = num_multiply(result, t);
   }
 }
@@ -71,17 +74,17 @@ struct Reduction {
 Reduction reduce_by_constant(const Value& x, const Wide& c) {
   if (x.is_int() || x.real.exponent < c.exponent) return {0, x};
   // Long division of x's mantissa (16 zero bits appended) by C, producing
-  // Ex - Ec + 1 quotient bits in chunks of at most 64.
+  // Ex - Ec + 1 quotient bits; after the first, 16 at a time (r < C < 2^48).
   uint64_t r = uint64_t(x.real.mantissa) << 16;
   uint32_t q = r >= c.mantissa ? 1 : 0;
   if (q) r -= c.mantissa;
   bool large = false;
   for (int remaining = x.real.exponent - c.exponent; remaining > 0;) {
-    int chunk = remaining < 64 ? remaining : 64;
+    int chunk = remaining < 16 ? remaining : 16;
     remaining -= chunk;
-    unsigned __int128 wide = static_cast<unsigned __int128>(r) << chunk;
-    unsigned __int128 bits = (static_cast<unsigned __int128>(q) << chunk) | (wide / c.mantissa);
-    r = uint64_t(wide % c.mantissa);
+    uint64_t wide = r << chunk;
+    uint64_t bits = (uint64_t(q) << chunk) | (wide / c.mantissa);
+    r = wide % c.mantissa;
     if (bits >= 128) large = true;
     q = uint32_t(bits & 0x7F);
   }
