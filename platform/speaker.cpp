@@ -61,19 +61,20 @@ double Speaker::frequency() const {
 }
 
 void Speaker::fill_samples(int16_t* out, int count, int rate) {
-  if (!sounding() || rate <= 0) {
-    for (int i = 0; i < count; ++i) out[i] = 0;
-    return;
-  }
-  double f = frequency();
+  if (rate <= 0) return;
+  if (bell_pending_.exchange(false, std::memory_order_relaxed)) bell_samples_ = rate * kBellMs / 1000;
+  double f = 0;
+  if (sounding()) f = frequency();
+  else if (bell_samples_ > 0) f = kBellHz;
   if (f > rate / 2.0) f = 0;  // above what the output can carry: silence
-  double step = f / rate;
+  const double step = f / rate;
   constexpr int16_t kLevel = 6000;
   for (int i = 0; i < count; ++i) {
     out[i] = f == 0 ? 0 : (phase_ < 0.5 ? kLevel : int16_t(-kLevel));
     phase_ += step;
     if (phase_ >= 1.0) phase_ -= 1.0;
   }
+  bell_samples_ = bell_samples_ > count ? bell_samples_ - count : 0;
 }
 
 }  // namespace zrk

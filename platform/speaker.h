@@ -24,6 +24,10 @@ class Speaker {
   // Mixes count mono samples at rate Hz into out (square wave or silence).
   void fill_samples(int16_t* out, int count, int rate);
 
+  // The BIOS bell: a tone of kBellHz for kBellMs, beside the port state.
+  static constexpr int kBellHz = 896, kBellMs = 250;
+  void bell() { bell_pending_.store(true, std::memory_order_relaxed); }
+
  private:
   std::atomic<uint16_t> divisor_{0};
   std::atomic<uint8_t> port61_{0};
@@ -31,7 +35,9 @@ class Speaker {
   bool low_next_ = true;    // lobyte/hibyte access: next write is the low byte
   uint8_t low_byte_ = 0;
   uint8_t read_low_next_ = 1;
+  std::atomic<bool> bell_pending_{false};
   double phase_ = 0;        // audio thread only
+  int bell_samples_ = 0;    // audio thread only
   uint8_t refresh_toggle_ = 0;
 };
 

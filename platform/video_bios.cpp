@@ -427,6 +427,7 @@ void VideoBios::teletype(uint8_t ch, uint8_t colour) {
   switch (ch) {
     case 7:
       ++bells_;
+      pc_.speaker.bell();
       return;
     case 8:
       if (col > 0) --col;

@@ -152,6 +152,19 @@ TEST(MouseTest, ShowHideCountingAndRanges) {
   EXPECT_EQ(r.dx, 20);
 }
 
+TEST(MouseTest, AShortPressShowsInTheNextRead) {
+  auto pc = std::make_unique<PC>();
+  Mouse& m = pc->mouse;
+  uint16_t x, y;
+  m.host_buttons(1);
+  m.host_buttons(0);  // released before the program looked
+  EXPECT_EQ(m.read_state(x, y), 1);
+  EXPECT_EQ(m.read_state(x, y), 0);
+  m.host_buttons(2);
+  EXPECT_EQ(m.read_state(x, y), 2);
+  EXPECT_EQ(m.read_state(x, y), 2);  // still held
+}
+
 TEST(MouseTest, ScreenPixelsBecomeVirtualPixels) {
   auto pc = std::make_unique<PC>();
   struct Case { uint8_t mode; int px, py; uint16_t vx, vy; };
@@ -190,6 +203,29 @@ TEST(SpeakerTest, DivisorAndGateMakeASquareWave) {
   EXPECT_NEAR(rising, 1000, 2);
   s.out8(0x61, s.in8(0x61) & ~3);
   EXPECT_FALSE(s.sounding());
+}
+
+// Rising edges of a square wave in a buffer.
+int rising_edges(const std::vector<int16_t>& buf) {
+  int n = 0;
+  for (size_t i = 1; i < buf.size(); ++i) n += buf[i - 1] < 0 && buf[i] > 0;
+  return n;
+}
+
+TEST(SpeakerTest, BellSoundsForAQuarterSecondWithTheGateOff) {
+  auto pc = std::make_unique<PC>();
+  Registers r;
+  r.ax = 0x0E07;
+  int10_video(*pc, r);
+  std::vector<int16_t> buf(8000);  // 1 s at 8 kHz in four parts
+  std::vector<int> edges;
+  for (int part = 0; part < 4; ++part) {
+    pc->speaker.fill_samples(buf.data(), 2000, 8000);
+    edges.push_back(rising_edges(std::vector<int16_t>(buf.begin(), buf.begin() + 2000)));
+  }
+  EXPECT_NEAR(edges[0], Speaker::kBellHz / 4, 2);
+  EXPECT_EQ(edges[1], 0);
+  EXPECT_EQ(edges[3], 0);
 }
 
 TEST(TimerTest, TicksAtEighteenPointTwoHertz) {

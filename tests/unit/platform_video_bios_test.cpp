@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/bios_services.h"
 #include "platform/pc.h"
@@ -183,6 +185,74 @@ TEST_F(BiosTest, PaletteFunctionsLoadRegisters) {
   call(0x0B00, 0x0014);  // background 4 with intensity
   EXPECT_EQ(pc->video.cga_colour(), 0x14);
   EXPECT_EQ(pc->video.index_rgb(0), 0xAA0000u);
+}
+
+TEST_F(BiosTest, RenderShowsAttributesCursorAndPages) {
+  call(0x0003);
+  *pc->video.text_cell(0, 0, 0) = 0xDB;  // full block
+  pc->video.text_cell(0, 0, 0)[1] = 0x9C;  // light red on blue, blink bit
+  std::vector<uint32_t> px(640 * 400);
+  pc->video.render(px.data(), false);
+  EXPECT_EQ(px[0], 0xFF5555u);
+  *pc->video.text_cell(0, 0, 0) = ' ';
+  pc->video.render(px.data(), false);
+  EXPECT_EQ(px[0], 0x0000AAu);  // blink on: background limited to 0-7
+  call(0x1003, 0x0000);         // attribute bit 7 is intensity
+  pc->video.render(px.data(), false);
+  EXPECT_EQ(px[0], 0x5555FFu);
+  // Cursor lines 6-7 of an 8-line cell cover the bottom of a 16-line one.
+  call(0x0200, 0, 0, 0x0102);
+  pc->video.text_cell(0, 1, 2)[1] = 0x07;
+  pc->video.render(px.data(), true);
+  EXPECT_EQ(px[(16 + 15) * 640 + 16], 0xAAAAAAu);
+  EXPECT_EQ(px[(16 + 2) * 640 + 16], 0x000000u);
+  call(0x0100, 0, 0x2007);  // bit 5 of the start line hides it
+  pc->video.render(px.data(), true);
+  EXPECT_EQ(px[(16 + 15) * 640 + 16], 0x000000u);
+  // Page 1 shown.
+  pc->video.text_cell(1, 0, 0)[0] = 0xDB;
+  pc->video.text_cell(1, 0, 0)[1] = 0x0E;
+  call(0x0501);
+  EXPECT_EQ(call(0x0F00).bh(), 1);
+  pc->video.render(px.data(), false);
+  EXPECT_EQ(px[0], 0xFFFF55u);
+}
+
+TEST_F(BiosTest, MonochromeTextAttributes) {
+  call(0x0007);
+  struct Case { uint8_t attr; uint32_t fg, bg; };
+  const Case cases[] = {
+      {0x07, 0xAAAAAA, 0x000000}, {0x0F, 0xFFFFFF, 0x000000},
+      {0x70, 0x000000, 0xAAAAAA}, {0x00, 0x000000, 0x000000},
+  };
+  std::vector<uint32_t> px(640 * 350);
+  for (const Case& c : cases) {
+    *pc->video.text_cell(0, 0, 0) = 0xDB;
+    pc->video.text_cell(0, 0, 0)[1] = c.attr;
+    *pc->video.text_cell(0, 0, 1) = ' ';
+    pc->video.text_cell(0, 0, 1)[1] = c.attr;
+    pc->video.render(px.data(), false);
+    EXPECT_EQ(px[0], c.fg) << int(c.attr);
+    EXPECT_EQ(px[8], c.bg) << int(c.attr);
+  }
+}
+
+TEST_F(BiosTest, FontInformationPointsAtTheRomFonts) {
+  call(0x0010);
+  Registers r;
+  r.ax = 0x1130;
+  r.bx = 0x0100;  // INT 43h font of the mode
+  int10_video(*pc, r);
+  EXPECT_EQ(r.cx, 14);
+  EXPECT_EQ(r.dl(), 24);
+  const uint32_t at = uint32_t(r.es) * 16 + r.bp;
+  int h;
+  const uint8_t* g = bios.glyph('A', h);
+  EXPECT_EQ(0, std::memcmp(pc->mem + at + 'A' * 14, g, 14));
+  r.ax = 0x1130;
+  r.bx = 0x0000;  // INT 1Fh: upper half of the 8x8 font
+  int10_video(*pc, r);
+  EXPECT_EQ(uint32_t(r.es) * 16 + r.bp, 0xF0000u + VideoBios::kRomFont8x8Upper);
 }
 
 }  // namespace
