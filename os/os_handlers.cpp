@@ -2,6 +2,7 @@
 #include "core/install.h"
 #include "core/text.h"
 #include "expr/eval.h"
+#include "core/loop.h"
 #include "core/output.h"
 #include "os/channels.h"
 #include "os/commands.h"
@@ -45,6 +46,7 @@ void install_os_handlers(Interp& in) {
   // The built-in routine behind cli_vector: DX = the command line.
   in.pc.cpu.set_routine_service(rom::Routine::cli, [&in](Registers& r) { interpret_command(in, r.dx); });
   in.pc.dos.set_screen_output(screen_output, &in);
+  in.pc.dos.set_terminate([&in] { exit_to_dos(in); });
 }
 
 }  // namespace zrk

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ class Dos {
   // the file services above; unknown functions return error 1.
   void register_function(uint8_t ah, DosFunction f) { functions_[ah] = f; }
   void int21(Registers& r);
+  // What 4Ch (terminate) from 8086 code does: the run-time's exit path.
+  void set_terminate(std::function<void()> f) { terminate_ = std::move(f); }
   // Where the output of a command run by 8086 code through 4B00h goes.
   void set_screen_output(DosOutputSink sink, void* context) {
     screen_sink_ = sink;
@@ -161,6 +164,7 @@ class Dos {
   uint16_t critical_status_ = 0;
   std::vector<std::string> find_dirs_;  // host folders of searches, by slot
   DosFunction functions_[256] = {};
+  std::function<void()> terminate_;
   DosOutputSink screen_sink_ = nullptr;
   void* screen_context_ = nullptr;
 };

@@ -172,6 +172,10 @@ void Dos::int21(Registers& r) {
       answer(r, run_command(tail.c_str() + start + 2, sink, screen_context_));
       return;
     }
+    case 0x4C:
+      if (terminate_) terminate_();
+      answer(r, DosResult{dos_code::kInvalidFunction, 0});
+      return;
     case 0x4E: answer(r, find_first(asciiz(pc_, r.ds, r.dx).c_str(), r.cl())); return;
     case 0x4F: answer(r, find_next()); return;
     case 0x56: answer(r, rename(asciiz(pc_, r.ds, r.dx).c_str(), asciiz(pc_, r.es, r.di).c_str())); return;
