@@ -60,6 +60,22 @@ TEST_F(EvalTest, OnlyOneComparisonPerLevel) {
   EXPECT_EQ(in.ws[in.ptr + 1], '4');
 }
 
+TEST_F(EvalTest, LiteralsAndTheLineNumberToken) {
+  Value v = eval("1e2");  // only an upper-case E starts an exponent
+  EXPECT_EQ(v.integer, 1);
+  EXPECT_EQ(in.ws[in.ptr], 'e');
+  EXPECT_EQ(eval("\x8D\x54\x74\x52").integer, 4660);
+  EXPECT_EQ(eval("123456789").integer, 123456789);
+  EXPECT_EQ(eval("2147483647").integer, 2147483647);
+  EXPECT_TRUE(eval("2147483648").is_real());
+  EXPECT_TRUE(eval("1.0").is_real());
+  EXPECT_TRUE(eval("1.").is_int());
+  // A remembered literal is not reused once the text at its address changes.
+  EXPECT_EQ(to_integer(eval("2.5*2")), 5);
+  EXPECT_EQ(to_integer(eval("3.5*2")), 7);
+  EXPECT_EQ(to_integer(eval("2.5E1")), 25);
+}
+
 TEST_F(EvalTest, StringLeftOperandEndsTheNumericLevels) {
   Value v = eval("\"A\"-1");
   EXPECT_EQ(text(v), "A");
