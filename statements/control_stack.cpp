@@ -4,7 +4,9 @@
 
 namespace zrk {
 
-bool stack_empty(const Interp& in) { return stack_top(in) >= in.himem(); }
+// Frames stay where they are when HIMEM moves under them (HIMEM= with a
+// non-empty stack), so only the pointer at HIMEM itself means "empty".
+bool stack_empty(const Interp& in) { return in.sp == in.word(cell::himem); }
 
 uint16_t top_frame_kind(const Interp& in) {
   return stack_empty(in) ? 0 : in.word(in.sp);
