@@ -74,7 +74,7 @@ void reserve_block(Interp& in, VarRef ref) {
 // Whether the text just consumed (before any spaces) ends with ")".
 bool ended_with_bracket(const Interp& in) {
   uint16_t p = uint16_t(in.ptr - 1);
-  while (in.ws[p] == ' ') --p;
+  for (int n = 0; n < 255 && in.ws[p] == ' '; ++n) --p;
   return in.ws[p] == ')';
 }
 
