@@ -332,9 +332,26 @@ uint8_t Video::pixel_index(int x, int y) const {
 
 void Video::render(uint32_t* pixels, bool show_cursor) const {
   const VideoMode& m = *mode_;
+  if (m.layout == L::Planar) {
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = index_rgb(uint8_t(i));
+    const uint32_t start = uint32_t(crtc_[0x0C] << 8 | crtc_[0x0D]);
+    for (int y = 0; y < m.height; ++y) {
+      uint32_t* out = pixels + y * m.width;
+      for (int bx = 0; bx < m.width / 8; ++bx) {
+        const uint32_t off = (start + uint32_t(y) * m.bytes_per_row + uint32_t(bx)) & (kPlaneSize - 1);
+        const uint8_t p0 = planes_[0][off], p1 = planes_[1][off], p2 = planes_[2][off], p3 = planes_[3][off];
+        for (int b = 7; b >= 0; --b)
+          *out++ = rgb[((p0 >> b) & 1) | ((p1 >> b) & 1) << 1 | ((p2 >> b) & 1) << 2 | ((p3 >> b) & 1) << 3];
+      }
+    }
+    return;
+  }
   if (m.layout != L::Text) {
+    uint32_t rgb[4];
+    for (int i = 0; i < 4; ++i) rgb[i] = index_rgb(uint8_t(i));
     for (int y = 0; y < m.height; ++y)
-      for (int x = 0; x < m.width; ++x) pixels[y * m.width + x] = index_rgb(pixel_index(x, y));
+      for (int x = 0; x < m.width; ++x) pixels[y * m.width + x] = rgb[pixel_index(x, y) & 3];
     return;
   }
   const uint8_t* font = text_font();
