@@ -191,11 +191,16 @@ Value num_add(const Value& a, const Value& b) {
 }
 
 Value num_subtract(const Value& a, const Value& b) {
+  if (a.is_real() && b.is_real()) return real_subtract(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     int32_t difference;
     if (!__builtin_sub_overflow(a.integer, b.integer, &difference)) return Value::of_int(difference);
   }
-  return num_add(a, num_negate(b));
+  // In reals: negating first would wrap -2^31 back onto itself.
+  Value x = to_real(a), y = to_real(b);
+  if (y.is_int()) return x;  // y is 0
+  if (x.is_int()) return Value::of_real(negated(y.real));
+  return real_subtract(x.real, y.real);
 }
 
 Value num_multiply(const Value& a, const Value& b) {

@@ -157,6 +157,14 @@ TEST(NumbersIntegerAdd, OverflowRepeatsInReals) {
   ASSERT_TRUE(plus_one.is_real());
   EXPECT_EQ(bytes_of(plus_one), (Bytes{0x00, 0x00, 0x00, 0x00, 0x9F}));
   EXPECT_TRUE(num_add(Value::of_int(-5), Value::of_int(5)).is_int());
+  // Subtracting -2^31 overflows for every left operand of 0 or more.
+  for (int32_t left : {0, 5, INT32_MAX}) {
+    Value r = num_subtract(Value::of_int(left), Value::of_int(INT32_MIN));
+    ASSERT_TRUE(r.is_real()) << left;
+    // Exact: taking the left operand back off leaves +2^31.
+    EXPECT_EQ(bytes_of(num_subtract(r, to_real(left))), (Bytes{0, 0, 0, 0, 0x9F})) << left;
+  }
+  EXPECT_EQ(num_subtract(Value::of_int(-1), Value::of_int(INT32_MIN)).integer, INT32_MAX);
 }
 
 TEST(NumbersIntegerMultiply, ProductOutsideRangeTruncatesIntoAReal) {
