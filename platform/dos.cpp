@@ -240,10 +240,15 @@ DosResult Dos::write(uint16_t handle, const uint8_t* buffer, uint16_t count) {
   }
   if (h->access == 0) return fail(dos_code::kAccessDenied);
   if (count == 0) {
-    off_t at = ::lseek(h->fd, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(h->fd, at) != 0) return fail(host_error(errno, true));
+    off_t end = ::lseek(h->fd, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(h->fd, end) != 0) return fail(host_error(errno, true));
     return done(0);
   }
+  // Files end below 2 GB, as on a FAT disk: what goes beyond is a short write.
+  off_t at = ::lseek(h->fd, 0, SEEK_CUR);
+  if (at < 0) return fail(host_error(errno, true));
+  constexpr off_t kLargestFile = 0x7FFFFFFF;
+  if (at + count > kLargestFile) count = uint16_t(at >= kLargestFile ? 0 : kLargestFile - at);
   size_t total = 0;
   while (total < count) {
     ssize_t n = ::write(h->fd, buffer + total, count - total);

@@ -125,6 +125,9 @@ TEST_F(DosServices, ReadWriteSeekAndInputStatus) {
   EXPECT_EQ(dos().seek(h, 1, -5).value, 6u);
   EXPECT_EQ(dos().seek(h, 2, 0).value, 11u);
   EXPECT_EQ(dos().seek(h, 1, -20).error, dos_code::kSeekError);
+  // Files end below 2 GB: a write across that is short.
+  EXPECT_EQ(dos().seek(h, 0, 0x7FFFFFFE).value, 0x7FFFFFFEu);
+  EXPECT_EQ(dos().write(h, reinterpret_cast<const uint8_t*>("abc"), 3).value, 1u);
   dos().seek(h, 0, 5);
   EXPECT_EQ(dos().write(h, nullptr, 0).value, 0u);  // count 0 truncates here
   dos().close(h);
