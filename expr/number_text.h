@@ -7,8 +7,9 @@
 namespace zrk {
 
 // Reads a decimal literal (digits, ".", "E" exponent) starting at text[pos];
-// pos is left on the first byte not used. Returns false (pos unchanged) if
-// no number starts there.
+// pos is left on the first byte not used; bytes from `length` on count as
+// the end. Returns false (pos unchanged) if no number starts there. A value
+// beyond the real range raises error 20 "Too big"; one below it is 0.
 bool read_number(const uint8_t* text, size_t length, size_t& pos, Value& out);
 
 // Longest text format_number writes.
