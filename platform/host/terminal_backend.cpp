@@ -77,6 +77,7 @@ class TerminalBackend final : public Backend {
     const VideoMode& m = pc_.video.mode();
     const int cols = m.layout == VideoLayout::Text ? m.columns : m.width / 8;
     const uint8_t page = pc_.video_bios.active_page();
+    if (m.layout != VideoLayout::Text && unchanged_graphics()) return;
     std::vector<Cell> cells(size_t(cols) * m.rows);
     for (int r = 0; r < m.rows; ++r)
       for (int c = 0; c < cols; ++c) {
@@ -182,6 +183,24 @@ class TerminalBackend final : public Backend {
 
   void key(uint8_t ch, uint8_t scan) { pc_.keyboard.push(ch, scan); }
 
+  // Graphics screens are read by glyph matching, which costs; skip it while
+  // the video memory stays as it was.
+  bool unchanged_graphics() {
+    const VideoMode& m = pc_.video.mode();
+    std::vector<uint8_t> now;
+    if (m.layout == VideoLayout::Planar) {
+      now.reserve(size_t(4) * Video::kPlaneSize);
+      for (int p = 0; p < 4; ++p) now.insert(now.end(), pc_.video.plane(p), pc_.video.plane(p) + Video::kPlaneSize);
+    } else {
+      now.assign(pc_.mem + m.base, pc_.mem + m.base + 0x4000);
+    }
+    now.push_back(m.number);
+    now.push_back(pc_.video_bios.active_page());
+    if (now == graphics_seen_) return true;
+    graphics_seen_ = std::move(now);
+    return false;
+  }
+
   // Turns pending bytes into keys; an incomplete sequence waits unless
   // stale, when its ESC is the Escape key.
   void decode(bool stale) {
@@ -256,6 +275,7 @@ class TerminalBackend final : public Backend {
   uint64_t pending_since_ = 0;
   uint64_t last_refresh_ = 0;
   std::vector<Cell> shown_;
+  std::vector<uint8_t> graphics_seen_;
   int cols_ = 0, rows_ = 0;
   bool cursor_visible_ = false;
   uint8_t crow_ = 255, ccol_ = 255;
