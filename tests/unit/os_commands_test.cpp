@@ -136,6 +136,32 @@ TEST_F(Commands, FlagCommands) {
   EXPECT_EQ(error(""), -1);
 }
 
+TEST_F(Commands, KeyTextsWithQuotesAndBars) {
+  // Entries of the function-key area: a length byte, then the text.
+  auto entry = [&](int key) {
+    uint16_t p = cell::fkey_area;
+    for (int k = 0; k < key; ++k) p = uint16_t(p + 1 + in.ws[p]);
+    return std::string(reinterpret_cast<const char*>(in.ws + p + 1), in.ws[p]);
+  };
+  run("KEY 0 MO.3|M*EDIT|M");
+  EXPECT_EQ(entry(0), "MO.3\r*EDIT\r");
+  run("KEY1 \"say |\"hi|\"\" ignored");
+  EXPECT_EQ(entry(1), "say \"hi\"");
+  run("KEY 2 |!|A|@|?x");
+  EXPECT_EQ(entry(2), std::string("\x81\0\x7Fx", 4));
+  run("KEY 3 AB|");  // a bar before the end of the line stands for itself
+  EXPECT_EQ(entry(3), "AB|");
+  EXPECT_EQ(error("KEY 4 \"abc"), os_error::kBadString);
+  EXPECT_EQ(entry(4), "abc");  // the part read stays defined
+  run("KEY 0");
+  EXPECT_EQ(entry(0), "");
+  EXPECT_EQ(entry(1), "say \"hi\"");
+  // Only the low byte of the key number counts.
+  EXPECT_EQ(error("KEY 280 X"), os_error::kBadKey);
+  run("KEY 257 Z");
+  EXPECT_EQ(entry(1), "Z");
+}
+
 TEST_F(Commands, ExecOpensOnce) {
   put_file("IN.ZRK", "keys");
   EXPECT_EQ(error("EXEC NONE"), os_error::kFileNotFound);
