@@ -146,20 +146,24 @@ void Canvas::span(int row, int l, int r) {
     return;
   }
   write(base + uint32_t(first), right_mask(l));
+  // Whole bytes between the ends; the offsets wrap inside the video memory
+  // however the window cells were set.
   if (planar_) {
-    // Whole bytes: plane by plane.
     for (int p = 0; p < 4; ++p) {
       const bool set = or_ & (1 << p), flip = xor_ & (1 << p);
       if (!set && !flip) continue;
-      uint8_t* b = planes_[p] + base;
+      uint8_t* plane = planes_[p];
       for (int i = first + 1; i < last; ++i) {
-        if (set) b[i] = 0xFF;
-        if (flip) b[i] = uint8_t(~b[i]);
+        uint8_t& b = plane[(base + uint32_t(i)) & 0xFFFF];
+        if (set) b = 0xFF;
+        if (flip) b = uint8_t(~b);
       }
     }
   } else {
-    uint8_t* b = cga_ + base;
-    for (int i = first + 1; i < last; ++i) b[i] = uint8_t((b[i] | or_) ^ xor_);
+    for (int i = first + 1; i < last; ++i) {
+      uint8_t& b = cga_[(base + uint32_t(i)) & 0x3FFF];
+      b = uint8_t((b | or_) ^ xor_);
+    }
   }
   write(base + uint32_t(last), left_mask(r));
 }
