@@ -387,6 +387,31 @@ Value eval_factor(Interp& in) {
   stack_space_check(in);
   skip_spaces(in);
   uint8_t c = in.ws[in.ptr];
+  if (c >= '@' && c < 0x80) {
+    if (c <= 'Z' && in.ws[uint16_t(in.ptr + 1)] == '%' && in.ws[uint16_t(in.ptr + 2)] != '(') {
+      // Fast path: a resident integer not followed by indirection.
+      uint16_t p = uint16_t(in.ptr + 2);
+      while (in.ws[p] == ' ') ++p;
+      if (in.ws[p] != '?' && in.ws[p] != '!') {
+        in.ptr = p;
+        return Value::of_int(int32_t(in.dword(c == '@' ? cell::at_percent : cell::resident_int(char(c)))));
+      }
+    }
+    return variable_value(in);
+  }
+  if (c >= '0' && c <= '9') {
+    // Fast path: up to nine digits not followed by a fraction or exponent.
+    uint16_t p = in.ptr;
+    int32_t n = 0;
+    int digits = 0;
+    while (digits < 9 && in.ws[p] >= '0' && in.ws[p] <= '9') n = n * 10 + (in.ws[p++] - '0'), ++digits;
+    uint8_t next = in.ws[p];
+    if (!(next >= '0' && next <= '9') && next != '.' && next != 'E') {
+      in.ptr = p;
+      return Value::of_int(n);
+    }
+    return number_literal(in);
+  }
   if (c >= 0x80) {
     ++in.ptr;
     if (c == 0x8D) {
@@ -400,48 +425,26 @@ Value eval_factor(Interp& in) {
     return f(in);
   }
   switch (c) {
-    case '&':
-      ++in.ptr;
-      return hex_literal(in);
-    case '-':
-      ++in.ptr;
-      return negated_factor(in);
-    case '+':
-      ++in.ptr;
-      return eval_factor_numeric(in);
     case '(':
       ++in.ptr;
       return bracketed(in);
+    case '-':
+      ++in.ptr;
+      return negated_factor(in);
     case '"':
       ++in.ptr;
       return string_literal(in);
+    case '&':
+      ++in.ptr;
+      return hex_literal(in);
+    case '+':
+      ++in.ptr;
+      return eval_factor_numeric(in);
+    case '.':
+      return number_literal(in);
     default:
-      break;
+      return variable_value(in);  // indirection, or "Syntax error"
   }
-  if (c >= '0' && c <= '9') {
-    // Fast path: up to nine digits not followed by a fraction or exponent.
-    uint16_t p = in.ptr;
-    int32_t n = 0;
-    int digits = 0;
-    while (digits < 9 && in.ws[p] >= '0' && in.ws[p] <= '9') n = n * 10 + (in.ws[p++] - '0'), ++digits;
-    uint8_t next = in.ws[p];
-    if (!(next >= '0' && next <= '9') && next != '.' && next != 'E') {
-      in.ptr = p;
-      return Value::of_int(n);
-    }
-  }
-  if ((c >= '0' && c <= '9') || c == '.') return number_literal(in);
-  if (((c >= 'A' && c <= 'Z') || c == '@') && in.ws[uint16_t(in.ptr + 1)] == '%' &&
-      in.ws[uint16_t(in.ptr + 2)] != '(') {
-    // Fast path: a resident integer not followed by indirection.
-    uint16_t p = uint16_t(in.ptr + 2);
-    while (in.ws[p] == ' ') ++p;
-    if (in.ws[p] != '?' && in.ws[p] != '!') {
-      in.ptr = p;
-      return Value::of_int(int32_t(in.dword(c == '@' ? cell::at_percent : cell::resident_int(char(c)))));
-    }
-  }
-  return variable_value(in);
 }
 
 Value eval_expression(Interp& in) { return eval_level(in, kLevelOr); }
