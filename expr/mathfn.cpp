@@ -317,6 +317,7 @@ Value rnd_argument(uint8_t seed[5], int32_t n) {
   rnd_step(seed);
   Value f = rnd_fraction(seed);
   if (n == 1) return f;
+  // F <= 1 - 2^-32 keeps n * F below n after rounding, so this is at most n.
   return Value::of_int(to_integer(num_multiply(to_real(n), f)) + 1);
 }
 

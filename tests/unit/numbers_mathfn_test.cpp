@@ -206,6 +206,30 @@ TEST(NumbersRnd, FractionOfZeroIsTheIntegerZero) {
   EXPECT_EQ(rnd_argument(seed, 6).integer, 1);
 }
 
+// The seed one step before a given register state (the step run backwards).
+void step_back(uint8_t seed[5]) {
+  Register33 model = register_of(seed);
+  uint64_t w = model.r & 0xFFFFFFFFull, c = model.r >> 32;
+  for (int i = 0; i < 32; ++i) {
+    uint64_t out = c ^ ((w >> 19) & 1);  // the bit that left at the top
+    c = w & 1;
+    w = (w >> 1) | (out << 31);
+  }
+  for (int i = 0; i < 4; ++i) seed[i] = uint8_t(w >> (8 * i));
+  seed[4] = uint8_t((seed[4] & 0xFE) | c);
+}
+
+TEST(NumbersRnd, LargestFractionStaysBelowN) {
+  for (int32_t n : {2, 6, 1000, INT32_MAX}) {
+    uint8_t seed[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00};  // F = 1 - 2^-32
+    step_back(seed);
+    Value v = rnd_argument(seed, n);
+    EXPECT_EQ((Bytes{seed[0], seed[1], seed[2], seed[3], seed[4]}), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00}));
+    ASSERT_TRUE(v.is_int());
+    EXPECT_EQ(v.integer, n) << n;
+  }
+}
+
 TEST(NumbersRnd, RangeOfRndN) {
   uint8_t seed[5] = {0x12, 0x34, 0x56, 0x78, 0x01};
   int seen[7] = {};
