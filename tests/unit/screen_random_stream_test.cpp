@@ -16,7 +16,7 @@ using RandomStream = ScreenTest;
 TEST_F(RandomStream, AnyBytesAnyCellsThenDefaultWindows) {
   std::mt19937 rng(12345);
   pc->keyboard.set_shift_state(shift::left_shift);  // paged mode never waits
-  for (int m : {0, 1, 3, 7, 9, 16, 18}) {
+  for (int m : {0, 1, 3, 6, 7, 8, 9, 15, 16, 18}) {
     mode(m);
     for (int i = 0; i < 20000; ++i) {
       const uint32_t r = rng();

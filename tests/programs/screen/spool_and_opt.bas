@@ -1,0 +1,7 @@
+10 *SPOOL OUT
+20 PRINT "spooled";:VDU 7,31,1,1
+30 *SPOOL
+40 *OPT 1
+50 PRINT "routed"
+60 *OPT 0
+70 PRINT "back"
