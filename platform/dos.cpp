@@ -447,6 +447,10 @@ DosResult Dos::find_scan(uint16_t slot, const FcbName pattern, uint8_t attribute
     }
     ::closedir(d);
     std::sort(named.begin(), named.end());
+    // One entry per DOS name: the host spelling that opening would find.
+    named.erase(std::unique(named.begin(), named.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                named.end());
     entries.insert(entries.end(), named.begin(), named.end());
   }
   for (size_t i = index; i < entries.size(); ++i) {

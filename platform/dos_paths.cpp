@@ -99,12 +99,14 @@ bool fcb_match(const FcbName pattern, const FcbName name) {
 std::string find_host_entry(const std::string& dir, const std::string& name83) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return std::string();
+  // Host names that differ only in case show as one DOS name: the first
+  // of them in byte order is the one DOS sees.
   std::string found;
   std::string dos_name;
   while (dirent* e = ::readdir(d)) {
-    if (host_entry_dos_name(e->d_name, dos_name) && dos_name == name83) {
+    if (host_entry_dos_name(e->d_name, dos_name) && dos_name == name83 &&
+        (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0)) {
       found = e->d_name;
-      break;
     }
   }
   ::closedir(d);

@@ -59,6 +59,10 @@ TEST_F(DosServices, NamesMatchWithoutCaseAndKeepTheirHostSpelling) {
   dos().close(h);
   EXPECT_EQ(file_text("Roster.fpl"), "new");
   EXPECT_FALSE(exists("ROSTER.FPL"));
+  // Host names differing only in case are one DOS file: the first in byte order.
+  put_file("roster.FPL", "other");
+  EXPECT_EQ(read_all(open_ok("Roster.Fpl", 0x40)), "new");
+  EXPECT_EQ(find_all("*.FPL"), (std::vector<std::string>{"ROSTER.FPL"}));
   // A new file is created as spelled, cut to 8.3 as DOS does.
   struct { const char* dos_name; const char* host_name; } cases[] = {
       {"NewFile.Txt", "NewFile.Txt"},
