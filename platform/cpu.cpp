@@ -328,7 +328,7 @@ struct CpuCore {
     uint32_t base = uint32_t(rom::segment) << 4;
     if (at < base || at >= base + rom::trap_area_end) return false;
     uint16_t off = uint16_t(at - base);
-    if (off < 0x400) {
+    if (off < rom::interrupt_stub(255) + 4) {
       if (off & 3) return false;
       iret();
       if (const Service& s = cpu.interrupt_services_[off >> 2]) s(r);
@@ -338,7 +338,13 @@ struct CpuCore {
         off < rom::routine_stub(rom::Routine(rom::kRoutines)) && (off & 3) == 0) {
       r.ip = pop();
       r.cs = pop();
-      if (const Service& s = cpu.routine_services_[(off - 0x400) >> 2]) s(r);
+      if (const Service& s = cpu.routine_services_[(off - rom::routine_stub(rom::Routine(0))) >> 2]) s(r);
+      return true;
+    }
+    if (off >= rom::handler_stub(rom::Handler(0)) &&
+        off < rom::handler_stub(rom::Handler(rom::kHandlers)) && (off & 3) == 0) {
+      iret();
+      if (const Service& s = cpu.handler_services_[(off - rom::handler_stub(rom::Handler(0))) >> 2]) s(r);
       return true;
     }
     if (off == rom::return_stub) {
@@ -921,6 +927,10 @@ void Cpu::set_interrupt_service(uint8_t vector, Service service) {
   interrupt_services_[vector] = std::move(service);
 }
 
+void Cpu::set_handler_service(rom::Handler handler, Service service) {
+  handler_services_[int(handler)] = std::move(service);
+}
+
 void Cpu::set_routine_service(rom::Routine routine, Service service) {
   routine_services_[int(routine)] = std::move(service);
 }
@@ -990,10 +1000,19 @@ void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
   uint32_t entry = uint32_t(vector) * 4;
-  uint16_t off = pc_.read16(entry), seg = pc_.read16(entry + 2);
-  if (seg == rom::segment && off == rom::interrupt_stub(vector)) {
-    if (const Service& s = interrupt_services_[vector]) s(r);
-    return;
+  call_handler(pc_.read16(entry + 2), pc_.read16(entry), r);
+}
+
+void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
+  if (seg == rom::segment) {
+    const Service* s = nullptr;
+    if (off < rom::interrupt_stub(255) + 4 && (off & 3) == 0) s = &interrupt_services_[off >> 2];
+    for (int h = 0; h < rom::kHandlers; ++h)
+      if (off == rom::handler_stub(rom::Handler(h))) s = &handler_services_[h];
+    if (s) {
+      if (*s) (*s)(r);
+      return;
+    }
   }
   if (run_depth_ >= kMaxNesting) return;
   Registers result;

@@ -81,6 +81,7 @@ class Cpu {
   Registers regs;
 
   void set_interrupt_service(uint8_t vector, Service service);
+  void set_handler_service(rom::Handler handler, Service service);
   void set_routine_service(rom::Routine routine, Service service);
   // Runs the routine's native service on r (no 8086 code involved); a
   // routine without a service does nothing.
@@ -97,6 +98,11 @@ class Cpu {
   // Issues INT vector with the registers r as 8086 code would, through the
   // interrupt table, so hooks installed by 8086 code run.
   void interrupt(uint8_t vector, Registers& r);
+  // Runs the interrupt handler at segment:offset as INT would reach it
+  // (flags pushed, IF and TF cleared, IRET returns); a ROM stub's service
+  // is called directly. A native handler chains to the vector it replaced
+  // with this.
+  void call_handler(uint16_t segment, uint16_t offset, Registers& r);
 
   // Executes one instruction (with its prefixes) at regs.CS:IP. A trap
   // stub is one instruction.
@@ -129,6 +135,7 @@ class Cpu {
   PC& pc_;
   Service interrupt_services_[256];
   Service routine_services_[rom::kRoutines];
+  Service handler_services_[rom::kHandlers];
   std::function<void()> poll_hook_;
   uint64_t instructions_ = 0;
   int run_depth_ = 0;    // nesting of call_far / interrupt

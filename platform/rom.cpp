@@ -28,6 +28,7 @@ void install_trap_stubs(PC& pc) {
     pc.mem[entry + 3] = uint8_t(rom::segment >> 8);
   }
   for (int r = 0; r < rom::kRoutines; ++r) put_stub(pc, rom::routine_stub(rom::Routine(r)), kRetf);
+  for (int h = 0; h < rom::kHandlers; ++h) put_stub(pc, rom::handler_stub(rom::Handler(h)), kIret);
   put_stub(pc, rom::return_stub, kRetf);
 }
 

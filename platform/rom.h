@@ -28,6 +28,12 @@ constexpr uint16_t cli = routine_stub(Routine::cli);      // F000:040C
 // The routine whose built-in address a vector cell (&300, &304, &308,
 // &30C) holds at start-up.
 constexpr Routine routine_for_vector(uint16_t cell) { return Routine((cell - 0x300) / 4); }
+// Native interrupt handlers the run-time points vectors at itself; each
+// has its own stub, entered like an interrupt stub, so it can chain to the
+// vector it replaced (Cpu::call_handler).
+enum class Handler : uint8_t { ctrl_c, critical_error, timer_tick };
+constexpr int kHandlers = 3;
+constexpr uint16_t handler_stub(Handler h) { return uint16_t(0x480 + 4 * int(h)); }
 // The far return address call_far pushes; reaching it ends the call.
 constexpr uint16_t return_stub = 0x0440;
 constexpr uint16_t trap_area_end = 0x0800;

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -204,6 +206,34 @@ TEST_F(CpuTest, TimerTickRunsTheHookedHandlerOnlyWhenInterruptsAreOn) {
   call(0);
   EXPECT_EQ(code_byte(0x200), 2);
   EXPECT_EQ(code_word(0x202), kStack);
+}
+
+// A native handler put in a vector in place of an 8086 handler chains to
+// it; the 8086 handler, in turn, may chain to the default stub.
+TEST_F(CpuTest, NativeHandlerChainsToTheVectorItReplaced) {
+  std::vector<std::string> order;
+  uint16_t saved_seg = 0, saved_off = 0;
+  cpu.set_handler_service(rom::Handler::timer_tick, [&](Registers& r) {
+    order.push_back("native");
+    cpu.call_handler(saved_seg, saved_off, r);
+  });
+  cpu.set_interrupt_service(0x1C, [&](Registers&) { order.push_back("default"); });
+  uint16_t def_off = pc->read16(0x1C * 4), def_seg = pc->read16(0x1C * 4 + 2);
+  load(0x204, {uint8_t(def_off), uint8_t(def_off >> 8), uint8_t(def_seg), uint8_t(def_seg >> 8)});
+  load(0x100, {0x2E, 0xFE, 0x06, 0x00, 0x02,    // inc byte [cs:200h]
+               0x2E, 0xFF, 0x2E, 0x04, 0x02});  // jmp far [cs:204h]
+  load(0x200, {0});
+  saved_seg = kCode;
+  saved_off = 0x100;
+  set_vector(0x1C, rom::segment, rom::handler_stub(rom::Handler::timer_tick));
+  // From C++ and from 8086 code alike.
+  Registers r = entry();
+  cpu.interrupt(0x1C, r);
+  load(0, {0xCD, 0x1C, 0xCB});
+  r = call(0);
+  EXPECT_EQ(order, (std::vector<std::string>{"native", "default", "native", "default"}));
+  EXPECT_EQ(code_byte(0x200), 2);
+  EXPECT_EQ(r.sp, 0xFFFE);
 }
 
 TEST_F(CpuTest, FarCallToABuiltInRoutineAddressRunsItsService) {
