@@ -314,6 +314,20 @@ TEST_F(CpuTest, PortInstructionsReachTheDevices) {
   EXPECT_EQ(r.al(), 0xFF);  // nothing answers at 300h
 }
 
+TEST_F(CpuTest, MemoryAtA000GoesThroughTheGraphicsController) {
+  ASSERT_TRUE(pc->video.set_mode(0x10));
+  load(0, {0xB8, 0x00, 0xA0,         // mov ax, 0A000h
+           0x8E, 0xC0,               // mov es, ax
+           0x26, 0xC6, 0x06, 0x10, 0x00, 0xAA,  // mov byte [es:10h], 0AAh
+           0x26, 0xA0, 0x11, 0x00,   // mov al, [es:11h]
+           0xCB});
+  pc->video.plane(0)[0x11] = 0x5C;
+  Registers r = call(0);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc->video.plane(p)[0x10], 0xAA) << p;
+  EXPECT_EQ(pc->mem[0xA0010], 0);
+  EXPECT_EQ(r.al(), 0x5C);  // read map 0
+}
+
 TEST_F(CpuTest, ServiceMayRunNestedCodeOnTheCallersStack) {
   load(0x400, {0xBA, 0x55, 0x00, 0xCB});  // mov dx, 55h; retf
   cpu.set_interrupt_service(0x61, [&](Registers& r) {
