@@ -2,6 +2,8 @@
 // the generator's state.
 #include "expr/mathfn.h"
 
+#include <random>
+
 #include "tests/unit/numbers_fixture.h"
 
 namespace zrk::test {
@@ -246,6 +248,64 @@ TEST(NumbersRnd, RangeOfRndN) {
   Value f = rnd_argument(top, 0);
   EXPECT_LT(num_compare(f, Value::of_int(1)), 0);
   EXPECT_EQ(to_integer(num_multiply(to_real(6), f)) + 1, 6);
+}
+
+}  // namespace
+}  // namespace zrk::test
+
+namespace zrk::test {
+namespace {
+
+long double exact_value(const Value& v) {
+  if (v.is_int()) return v.integer;
+  long double x = std::ldexp(static_cast<long double>(v.real.mantissa), v.real.exponent - 159);
+  return v.real.negative ? -x : x;
+}
+
+// The real with the top 32 bits of x's binary mantissa.
+Value real_near(long double x) {
+  if (x == 0) return Value::of_int(0);
+  int e;
+  long double m = frexpl(fabsl(x), &e);  // x = m * 2^e, m in [0.5, 1)
+  auto mantissa = uint32_t(ldexpl(m, 32));
+  return Value::of_real(Real{mantissa, uint8_t(e + 0x7F), x < 0});
+}
+
+// Every function stays close to the true value over its whole domain: finds
+// octants, signs and range splits handled wrongly, which single points miss.
+TEST(NumbersMath, CloseToTrueValuesOverTheDomain) {
+  struct Case {
+    const char* what;
+    Fn fn;
+    long double (*truth)(long double);
+    long double low, high;  // argument range
+    long double tolerance;  // absolute, or relative where the value exceeds 1
+  } cases[] = {
+      {"SIN", fn_sin, [](long double x) { return sinl(x); }, -1e6L, 1e6L, 2e-9L},
+      {"SIN small", fn_sin, [](long double x) { return sinl(x); }, -10, 10, 2e-9L},
+      {"COS", fn_cos, [](long double x) { return cosl(x); }, -1e6L, 1e6L, 2e-9L},
+      {"COS small", fn_cos, [](long double x) { return cosl(x); }, -10, 10, 2e-9L},
+      {"TAN", fn_tan, [](long double x) { return tanl(x); }, -1.5L, 1.5L, 1e-8L},
+      {"ATN", fn_atn, [](long double x) { return atanl(x); }, -50, 50, 2e-9L},
+      {"ASN", fn_asn, [](long double x) { return asinl(x); }, -0.999L, 0.999L, 1e-8L},
+      {"ACS", fn_acs, [](long double x) { return acosl(x); }, -0.999L, 0.999L, 1e-8L},
+      {"EXP", fn_exp, [](long double x) { return expl(x); }, -80, 80, 3e-9L},
+      {"LN", fn_ln, [](long double x) { return logl(x); }, 1e-6L, 1e6L, 2e-9L},
+      {"LOG", fn_log, [](long double x) { return log10l(x); }, 1e-6L, 1e6L, 2e-9L},
+      {"SQR", fn_sqr, [](long double x) { return sqrtl(x); }, 0, 1e9L, 5e-10L},
+  };
+  std::mt19937 rng(271828);
+  for (const Case& c : cases) {
+    std::uniform_real_distribution<double> pick(double(c.low), double(c.high));
+    for (int i = 0; i < 3000; ++i) {
+      Value x = real_near(pick(rng));
+      long double arg = exact_value(x);
+      long double truth = c.truth(arg);
+      long double got = exact_value(c.fn(x));
+      long double scale = fabsl(truth) > 1 ? fabsl(truth) : 1;
+      ASSERT_LE(fabsl(got - truth) / scale, c.tolerance) << c.what << " " << arg;
+    }
+  }
 }
 
 }  // namespace
