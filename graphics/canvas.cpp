@@ -269,12 +269,9 @@ void draw_line(const Layout& layout, Canvas& canvas, uint8_t* cga, uint8_t* cons
 }  // namespace
 
 void Canvas::line(Point from, Point to, uint8_t pattern) {
-  int x0 = from.x, x1 = to.x;
-  if (class_ == 2) {
-    x0 >>= 1;
-    x1 >>= 1;
-  }
-  const int dx = x1 - x0;
+  // Class 2 lines count real pixels: the 640-column difference is halved.
+  const int x0 = class_ == 2 ? from.x >> 1 : from.x;
+  const int dx = class_ == 2 ? (to.x - from.x) >> 1 : to.x - from.x;
   const int dy = to.y > from.y ? to.y - from.y : from.y - to.y;
   const bool down = to.y > from.y;
   if (planar_) {

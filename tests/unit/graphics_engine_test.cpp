@@ -412,6 +412,17 @@ TEST_F(DrawingEngine, CgaLayouts) {
   move(0, 0);
   plot(5, 1279, 799);
   EXPECT_EQ(count_pixels(1), 320);  // logical 2 is CGA value 1
+  // A line's length is the halved difference of its 640-based columns:
+  // from column 1 to column 4 is two real pixels.
+  gcol(0, 1);
+  move(2, 400);
+  plot(5, 8, 400);
+  EXPECT_EQ(count_pixels(2), 2);
+  EXPECT_EQ(pixel(0, 99), 2);
+  EXPECT_EQ(pixel(1, 99), 2);
+  gcol(0, 0);
+  move(2, 400);
+  plot(5, 8, 400);
   // Fill the part below the diagonal.
   const PixelSet below = reference_fill(319, 199, [](uint8_t c) { return c == 0; });
   gcol(0, 3);
