@@ -98,13 +98,30 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
     pc->dos.set_printer(printer);
   }
 
-  // Until the terminal and window backends are linked in, every display
-  // runs headless with the transcript on stdout.
-  pc->transcript.set_output(stdout);
+  std::unique_ptr<Backend> backend;
+  Display display = choose_display(options.display);
+  if (display == Display::Window) {
+    backend = make_window_backend(*pc, options.scale, options.sound);
+    if (!backend) {
+      if (options.display == Display::Window) {
+        std::cerr << "zrk: cannot open a window\n";
+        return 2;
+      }
+      display = isatty(STDOUT_FILENO) ? Display::Terminal : Display::None;
+    }
+  }
+  if (display == Display::Terminal) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+      std::cerr << "zrk: --display terminal needs a terminal on stdin and stdout\n";
+      return 2;
+    }
+    backend = make_terminal_backend(*pc);
+  }
+  if (display == Display::None) pc->transcript.set_output(stdout);
 
   if (options.has_keys) {
     pc->keyboard.set_script(options.keys);
-  } else if (!isatty(STDIN_FILENO)) {
+  } else if (!isatty(STDIN_FILENO) && display != Display::Terminal) {
     const std::string typed{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
     pc->keyboard.set_script(typed, false);
@@ -122,6 +139,10 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
   Run run;
   run.in = &in;
   run_on_large_stack(run);
+  if (backend) {
+    backend->refresh();
+    backend.reset();
+  }
   pc->transcript.flush();
   std::fflush(stdout);
   if (printer) std::fclose(printer);
