@@ -183,7 +183,7 @@ Value fn_ln(const Value& x) {
   Value xr = Value::of_real(reduced);
   Value z = num_divide(num_add(xr, kMinusOne.value()), num_add(xr, kOne.value()));
   Value u = num_multiply(z, evaluate_series(kLnSeries, num_multiply(z, z)));
-  if (n == 0) return num_add(Value::of_int(0), u);
+  if (n == 0) return u;
   Value scaled = num_multiply(to_real(n < 0 ? -n : n), kLn2.value());
   if (n < 0) scaled = num_negate(scaled);
   return num_add(scaled, u);
