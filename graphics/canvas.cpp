@@ -102,8 +102,13 @@ Canvas::Canvas(Interp& in)
 
 Canvas::~Canvas() {
   if (!planar_) return;
-  in_.pc.video.set_gc(Video::kDataRotate, 0);
-  in_.pc.video.set_seq(Video::kMapMask, 0x0F);
+  Video& video = in_.pc.video;
+  video.set_gc(Video::kDataRotate, 0);
+  video.set_seq(Video::kMapMask, 0x0F);
+  if (compared_) {
+    video.set_gc(Video::kGcMode, 0);
+    video.set_gc(Video::kColourCompare, 0);
+  }
 }
 
 uint32_t Canvas::row_offset(int row) const {
@@ -171,6 +176,7 @@ void Canvas::span(int row, int l, int r) {
 uint8_t Canvas::equal_bits(int row, int x, uint8_t colour) const {
   const uint32_t off = row_offset(row) + uint32_t(x >> 3);
   if (planar_) {
+    compared_ = true;
     uint8_t differ = 0;
     for (int p = 0; p < 4; ++p) {
       const uint8_t want = (colour >> p) & 1 ? 0xFF : 0x00;

@@ -23,7 +23,8 @@ class Canvas {
  public:
   // Takes the layout of mode_class, the graphics window and plot_masks.
   explicit Canvas(Interp& in);
-  // Sets the EGA function select back to replace and the map mask to all planes.
+  // Sets the EGA function select back to replace and the map mask to all
+  // planes, and after colour comparisons the mode and compare registers to 0.
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -82,6 +83,7 @@ class Canvas {
   int bytes_per_row_ = 80;
   int left_, top_, right_, bottom_;
   uint8_t xor_, or_;
+  mutable bool compared_ = false;  // the colour-compare registers were used
 };
 
 }  // namespace zrk
