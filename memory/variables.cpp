@@ -61,12 +61,6 @@ NameExtent name_extent(const uint8_t* ws, uint16_t p) {
   return e;
 }
 
-bool bytes_equal(const uint8_t* ws, uint16_t a, uint16_t b, uint16_t n) {
-  for (uint16_t i = 0; i < n; ++i)
-    if (ws[uint16_t(a + i)] != ws[uint16_t(b + i)]) return false;
-  return true;
-}
-
 void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
   if (at + n <= 0x10000) { std::memset(in.ws + at, 0, n); return; }
   for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
@@ -112,6 +106,14 @@ const char* find_native_stack_floor() {
   return floor;
 }
 
+// Type code of a stored name from its last characters (c is the first
+// character, not stored).
+uint8_t stored_type(uint8_t c, const uint8_t* ws, uint16_t stored, uint16_t length, bool array) {
+  uint16_t n = uint16_t(length - (array ? 1 : 0));
+  uint8_t last = n == 0 ? c : ws[uint16_t(stored + n - 1)];
+  return last == '%' ? kTypeInteger : last == '$' ? kTypeStringVar : kTypeReal;
+}
+
 RefResult lookup_name(Interp& in, NameLookup& out) {
   const uint8_t* ws = in.ws;
   uint16_t p = in.ptr;
@@ -126,22 +128,38 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
   }
   uint16_t head = kNames.head[c];
   if (head == 0) return RefResult::NotVariable;
-  NameExtent name = name_extent(ws, p);
-  out.type = name.type;
-  out.array = name.array;
   uint16_t text = uint16_t(p + 1);
   uint16_t link = head;
   uint16_t entry = in.word(head);
   while (entry != 0) {
+    // The text against the stored name, up to its &00.
     uint16_t stored = uint16_t(entry + 2);
-    if (ws[uint16_t(stored + name.rest)] == 0 && bytes_equal(ws, stored, text, name.rest)) {
-      in.ptr = uint16_t(text + name.rest - (name.array ? 1 : 0));
-      out.addr = uint16_t(stored + name.rest + 1);
-      return RefResult::Found;
+    uint16_t i = 0;
+    while (i < kMaxNameLength && ws[uint16_t(stored + i)] != 0 &&
+           ws[uint16_t(stored + i)] == ws[uint16_t(text + i)])
+      ++i;
+    if (ws[uint16_t(stored + i)] == 0) {
+      // The whole stored name matched: the text's name must end here too.
+      uint8_t last = i == 0 ? c : ws[uint16_t(stored + i - 1)];
+      uint8_t next = ws[uint16_t(text + i)];
+      bool suffix_next = next == '$' || next == '%' || kNames.name_char[next];
+      bool ends = last == '(' || !(suffix_next || next == '(') ||
+                  (suffix_next && (last == '$' || last == '%'));
+      if (ends) {
+        bool array = last == '(';
+        out.array = array;
+        out.type = stored_type(c, ws, stored, i, array);
+        out.addr = uint16_t(stored + i + 1);
+        in.ptr = uint16_t(text + i - (array ? 1 : 0));
+        return RefResult::Found;
+      }
     }
     link = entry;
     entry = in.word(entry);
   }
+  NameExtent name = name_extent(ws, p);
+  out.type = name.type;
+  out.array = name.array;
   out.addr = link;
   return RefResult::NotFound;
 }

@@ -62,6 +62,10 @@ TEST_F(EvalTest, NamesMatchExactly) {
   EXPECT_EQ(eval_error("AB%(1)"), kArray);       // AB%( is yet another name
   // A name ends where the name characters end.
   EXPECT_EQ(eval("AB+ABC").integer, 3);
+  run("a=1:a%=2:a$=\"s\":{DIM} a(1),a%(1),a$(1):a%(1)=7");
+  EXPECT_EQ(eval("a+a%+a%(1)").integer, 10);
+  EXPECT_EQ(eval("a%(0)").integer, 0);
+  EXPECT_EQ(text(eval("a$+a$(1)")), "s");
 }
 
 TEST_F(EvalTest, IntegerAssignmentTruncates) {
