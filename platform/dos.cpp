@@ -235,7 +235,8 @@ DosResult Dos::write(uint16_t handle, const uint8_t* buffer, uint16_t count) {
     if (device == nullptr || count == 0) return done(count);
     if (h->kind == HandleKind::Output) pc_.transcript.flush();
     size_t n = std::fwrite(buffer, 1, count, device);
-    std::fflush(device);
+    // A device that takes less than it was given is a device fault.
+    if (std::fflush(device) != 0 || n < count) critical_error(critical_code::kWriteFault, true, true);
     return done(uint32_t(n));
   }
   if (h->access == 0) return fail(dos_code::kAccessDenied);

@@ -78,6 +78,18 @@ TEST_F(DosErrors, EscapeClosesTheExecFileAndClearsTheFlag) {
   EXPECT_EQ(raised([&] { check_critical_and_escape(in); }).first, -1);
 }
 
+TEST_F(DosErrors, PrinterThatTakesNothingIsDeviceFault) {
+  std::FILE* refusing = std::fopen("/dev/null", "r");
+  ASSERT_NE(refusing, nullptr);
+  in.pc.dos.set_printer(refusing);
+  auto [number, message] = raised([&] { channel_write_byte(in, 4, 'A'); });
+  in.pc.dos.set_printer(nullptr);
+  std::fclose(refusing);
+  EXPECT_EQ(number, 202);
+  EXPECT_EQ(message, "Device fault");
+  EXPECT_EQ(raised([&] { channel_write_byte(in, 4, 'A'); }).first, -1);  // no printer: nothing
+}
+
 TEST_F(DosErrors, WriteProtectedDiskIsDiskReadOnly) {
   if (geteuid() != 0) GTEST_SKIP() << "needs a read-only mount";
   std::string ro = root + "/RO";
