@@ -29,6 +29,14 @@ uint8_t spread_fields(uint8_t v) { return uint8_t(v | (v & 0xAA) >> 1 | (v & 0x5
 // move with the column and row, no per-pixel address arithmetic.
 struct PlanarLayout {
   int bytes_per_row;
+  uint8_t* const* planes;
+  void write(uint32_t off, uint8_t m, uint8_t xor_mask, uint8_t or_mask) const {
+    for (int p = 0; p < 4; ++p) {
+      uint8_t& b = planes[p][off & 0xFFFF];
+      if (or_mask & (1 << p)) b |= m;
+      if (xor_mask & (1 << p)) b ^= m;
+    }
+  }
   uint32_t offset(int x, int row) const { return uint32_t(row * bytes_per_row + (x >> 3)); }
   static uint8_t mask(int x) { return uint8_t(0x80 >> (x & 7)); }
   static void step_right(uint32_t& off, uint8_t& m) {
@@ -41,7 +49,16 @@ struct PlanarLayout {
   }
 };
 
-struct Cga1Layout {
+// Both CGA layouts: one byte of the 16 KB at B800h per address.
+struct CgaMemory {
+  uint8_t* cga;
+  void write(uint32_t off, uint8_t m, uint8_t xor_mask, uint8_t or_mask) const {
+    uint8_t& b = cga[off & 0x3FFF];
+    b = uint8_t((b | (or_mask & m)) ^ (xor_mask & m));
+  }
+};
+
+struct Cga1Layout : CgaMemory {
   static uint32_t offset(int x, int row) {
     return uint32_t((row >> 1) * 80 + (row & 1) * kCgaBank + (x >> 3));
   }
@@ -59,7 +76,7 @@ struct Cga1Layout {
 };
 
 // Class 2 lines count real pixels (x here is the real pixel number).
-struct Cga2Layout {
+struct Cga2Layout : CgaMemory {
   static uint32_t offset(int x, int row) {
     return uint32_t((row >> 1) * 80 + (row & 1) * kCgaBank + (x >> 2));
   }
@@ -231,45 +248,50 @@ int Canvas::scan_left(int row, int x, uint8_t colour, bool want_equal, int limit
 
 namespace {
 
-template <class Layout>
-void draw_line(const Layout& layout, Canvas& canvas, uint8_t* cga, uint8_t* const* planes,
-               int x0, int row0, int dx, int dy, bool down, uint8_t pattern, uint8_t xor_mask,
-               uint8_t or_mask) {
-  (void)canvas;
-  uint32_t off = layout.offset(x0, row0);
-  uint8_t m = Layout::mask(x0);
-  int row = row0;
-  const bool x_major = dx >= dy;
-  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
-  const uint32_t s = dx == dy ? 0xFFFF : uint32_t((uint64_t(minor) << 16) / uint32_t(major));
+// One line's run: start address and mask, counts and step, masks.
+struct LineRun {
+  uint32_t offset;
+  uint8_t mask;
+  int row;
+  int count;       // pixels: major distance + 1
+  uint32_t step;   // minor step as a 16-bit fraction
+  uint8_t pattern;
+  uint8_t xor_mask, or_mask;
+};
+
+// The inner loop for one layout, major axis and row direction; columns
+// always advance to the right.
+template <class Layout, bool XMajor, bool Down>
+void run_line(const Layout& layout, LineRun r) {
   uint32_t a = 0x8000;
-  auto put = [&]() {
-    if (planes) {
-      for (int p = 0; p < 4; ++p) {
-        uint8_t& b = planes[p][off & 0xFFFF];
-        if (or_mask & (1 << p)) b |= m;
-        if (xor_mask & (1 << p)) b ^= m;
-      }
-    } else {
-      uint8_t& b = cga[off & 0x3FFF];
-      b = uint8_t((b | (or_mask & m)) ^ (xor_mask & m));
-    }
-  };
-  for (int n = major + 1; n > 0; --n) {
-    const bool on = pattern & 0x80;
-    pattern = uint8_t(pattern << 1 | pattern >> 7);
-    if (on) put();
-    a += s;
+  for (int n = r.count; n > 0; --n) {
+    if (r.pattern & 0x80) layout.write(r.offset, r.mask, r.xor_mask, r.or_mask);
+    r.pattern = uint8_t(r.pattern << 1 | r.pattern >> 7);
+    a += r.step;
     const bool carry = a > 0xFFFF;
     a &= 0xFFFF;
-    if (x_major) {
-      Layout::step_right(off, m);
-      if (carry) layout.step_row(off, row, down);
+    if (XMajor) {
+      Layout::step_right(r.offset, r.mask);
+      if (carry) layout.step_row(r.offset, r.row, Down);
     } else {
-      layout.step_row(off, row, down);
-      if (carry) Layout::step_right(off, m);
+      layout.step_row(r.offset, r.row, Down);
+      if (carry) Layout::step_right(r.offset, r.mask);
     }
   }
+}
+
+template <class Layout>
+void draw_line(const Layout& layout, int x0, int row0, int dx, int dy, bool down,
+               uint8_t pattern, uint8_t xor_mask, uint8_t or_mask) {
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  LineRun r{layout.offset(x0, row0), Layout::mask(x0), row0, major + 1,
+            dx == dy ? 0xFFFFu : uint32_t((uint64_t(minor) << 16) / uint32_t(major)),
+            pattern, xor_mask, or_mask};
+  if (x_major)
+    down ? run_line<Layout, true, true>(layout, r) : run_line<Layout, true, false>(layout, r);
+  else
+    down ? run_line<Layout, false, true>(layout, r) : run_line<Layout, false, false>(layout, r);
 }
 
 }  // namespace
@@ -280,14 +302,12 @@ void Canvas::line(Point from, Point to, uint8_t pattern) {
   const int dx = class_ == 2 ? (to.x - from.x) >> 1 : to.x - from.x;
   const int dy = to.y > from.y ? to.y - from.y : from.y - to.y;
   const bool down = to.y > from.y;
-  if (planar_) {
-    draw_line(PlanarLayout{bytes_per_row_}, *this, nullptr, planes_, x0, from.y, dx, dy, down,
-              pattern, xor_, or_);
-  } else if (class_ == 2) {
-    draw_line(Cga2Layout{}, *this, cga_, nullptr, x0, from.y, dx, dy, down, pattern, xor_, or_);
-  } else {
-    draw_line(Cga1Layout{}, *this, cga_, nullptr, x0, from.y, dx, dy, down, pattern, xor_, or_);
-  }
+  if (planar_)
+    draw_line(PlanarLayout{bytes_per_row_, planes_}, x0, from.y, dx, dy, down, pattern, xor_, or_);
+  else if (class_ == 2)
+    draw_line(Cga2Layout{cga_}, x0, from.y, dx, dy, down, pattern, xor_, or_);
+  else
+    draw_line(Cga1Layout{cga_}, x0, from.y, dx, dy, down, pattern, xor_, or_);
 }
 
 }  // namespace zrk
