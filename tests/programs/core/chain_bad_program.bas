@@ -1,0 +1,3 @@
+10 PRINT "go"
+20 CHAIN "BAD"
+30 PRINT "not reached"
