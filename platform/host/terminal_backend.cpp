@@ -12,7 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/host/host.h"
-#include "platform/host/host_keys.h"
+#include "platform/key_text.h"
 #include "platform/pc.h"
 #include "platform/transcript.h"
 
@@ -27,26 +27,6 @@ uint64_t now_ms() {
   using namespace std::chrono;
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-
-struct Sequence {
-  const char* text;  // after ESC
-  uint8_t ch, scan;
-};
-
-constexpr Sequence kSequences[] = {
-    {"[A", 0, 0x48}, {"[B", 0, 0x50}, {"[C", 0, 0x4D}, {"[D", 0, 0x4B},
-    {"OA", 0, 0x48}, {"OB", 0, 0x50}, {"OC", 0, 0x4D}, {"OD", 0, 0x4B},
-    {"[H", 0, 0x47}, {"[F", 0, 0x4F}, {"OH", 0, 0x47}, {"OF", 0, 0x4F},
-    {"[1~", 0, 0x47}, {"[2~", 0, 0x52}, {"[3~", 0, 0x53}, {"[4~", 0, 0x4F},
-    {"[5~", 0, 0x49}, {"[6~", 0, 0x51}, {"[7~", 0, 0x47}, {"[8~", 0, 0x4F},
-    {"OP", 0, 0x3B}, {"OQ", 0, 0x3C}, {"OR", 0, 0x3D}, {"OS", 0, 0x3E},
-    {"[11~", 0, 0x3B}, {"[12~", 0, 0x3C}, {"[13~", 0, 0x3D}, {"[14~", 0, 0x3E},
-    {"[15~", 0, 0x3F}, {"[17~", 0, 0x40}, {"[18~", 0, 0x41}, {"[19~", 0, 0x42},
-    {"[20~", 0, 0x43}, {"[21~", 0, 0x44}, {"[Z", 0, 0x0F},
-    {"[1;5C", 0, 0x74}, {"[1;5D", 0, 0x73}, {"[1;5H", 0, 0x77}, {"[1;5F", 0, 0x75},
-    {"[5;5~", 0, 0x84}, {"[6;5~", 0, 0x76},
-    {"[1;2P", 0, 0x54}, {"[1;2Q", 0, 0x55}, {"[1;2R", 0, 0x56}, {"[1;2S", 0, 0x57},
-};
 
 class TerminalBackend final : public Backend {
  public:
@@ -145,18 +125,20 @@ class TerminalBackend final : public Backend {
     uint64_t now = now_ms();
     int wait = timeout_ms;
     if (wait > 0) wait = std::min<int>(wait, int(std::max<int64_t>(0, int64_t(last_refresh_ + kFrameMs) - int64_t(now))));
-    if (!pending_.empty()) wait = std::min(std::max(wait, 0), kEscapeWaitMs);
+    if (decoder_.has_pending()) wait = std::min(std::max(wait, 0), kEscapeWaitMs);
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, std::max(wait, 0)) > 0) {
       uint8_t buf[256];
       ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n == 0) return false;  // input closed
       if (n > 0) {
-        pending_.insert(pending_.end(), buf, buf + n);
+        decoder_.feed(buf, size_t(n));
         pending_since_ = now_ms();
       }
     }
-    decode(now_ms() - pending_since_ >= uint64_t(kEscapeWaitMs));
+    keys_.clear();
+    decoder_.decode(now_ms() - pending_since_ >= uint64_t(kEscapeWaitMs), keys_);
+    for (const TerminalKeyDecoder::Key& k : keys_) pc_.keyboard.push(k.ch, k.scan);
     if (now_ms() - last_refresh_ >= uint64_t(kFrameMs)) refresh();
     return true;
   }
@@ -181,7 +163,6 @@ class TerminalBackend final : public Backend {
     }
   }
 
-  void key(uint8_t ch, uint8_t scan) { pc_.keyboard.push(ch, scan); }
 
   // Graphics screens are read by glyph matching, which costs; skip it while
   // the video memory stays as it was.
@@ -201,77 +182,10 @@ class TerminalBackend final : public Backend {
     return false;
   }
 
-  // Turns pending bytes into keys; an incomplete sequence waits unless
-  // stale, when its ESC is the Escape key.
-  void decode(bool stale) {
-    size_t i = 0;
-    while (i < pending_.size()) {
-      uint8_t b = pending_[i];
-      if (b == 0x1B) {
-        size_t rest = pending_.size() - i - 1;
-        if (rest == 0) {
-          if (!stale) break;
-          key(27, 0x01);
-          ++i;
-          continue;
-        }
-        std::string tail(pending_.begin() + long(i) + 1, pending_.end());
-        bool prefix = false, done = false;
-        for (const Sequence& s : kSequences) {
-          std::string t = s.text;
-          if (tail.compare(0, t.size(), t) == 0) {
-            key(s.ch, s.scan);
-            i += 1 + t.size();
-            done = true;
-            break;
-          }
-          if (t.compare(0, tail.size(), tail) == 0) prefix = true;
-        }
-        if (done) continue;
-        if (prefix && !stale) break;
-        uint8_t next = pending_[i + 1];
-        if (next >= 'a' && next <= 'z' && !prefix) {  // Alt-letter
-          key(0, scan_code_of(next));
-          i += 2;
-          continue;
-        }
-        key(27, 0x01);
-        ++i;
-        continue;
-      }
-      if (b == 0x7F || b == 0x08) {
-        key(8, 0x0E);
-        ++i;
-        continue;
-      }
-      if (b == '\r' || b == '\n') {
-        key(13, 0x1C);
-        ++i;
-        continue;
-      }
-      if (b < 0x20) {  // Ctrl-letter and the like; Ctrl-2 gives NUL
-        if (b == 0) key(0, 0x03);
-        else key(b, scan_code_of(b));
-        ++i;
-        continue;
-      }
-      char32_t u;
-      int used = decode_utf8(&pending_[i], int(pending_.size() - i), &u);
-      if (used == 0) {
-        if (!stale) break;
-        used = 1;
-        u = 0xFFFD;
-      }
-      int c = cp437_of(u);
-      if (c > 0) key(uint8_t(c), scan_code_of(uint8_t(c)));
-      i += size_t(used);
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + long(i));
-  }
-
   PC& pc_;
   termios saved_{};
-  std::vector<uint8_t> pending_;
+  TerminalKeyDecoder decoder_;
+  std::vector<TerminalKeyDecoder::Key> keys_;
   uint64_t pending_since_ = 0;
   uint64_t last_refresh_ = 0;
   std::vector<Cell> shown_;

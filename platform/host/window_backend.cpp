@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/host/host.h"
-#include "platform/host/host_keys.h"
+#include "platform/key_text.h"
 #include "platform/pc.h"
 
 namespace zrk {

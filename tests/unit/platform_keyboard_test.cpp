@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/bios_services.h"
+#include "platform/key_text.h"
 #include "platform/pc.h"
 
 namespace zrk {
@@ -167,6 +171,60 @@ TEST_F(KeyboardTest, Int16ReportsStatusAndShiftState) {
   r.ax = 0x0100;
   int16_keyboard(*pc, r);
   EXPECT_TRUE(r.zero());
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+TEST(TerminalKeysTest, SequencesBecomePcKeys) {
+  struct Case { const char* bytes; std::vector<std::pair<int, int>> keys; };
+  const Case cases[] = {
+      {"a", {{'a', 0x1E}}},
+      {"\r\n", {{13, 0x1C}, {13, 0x1C}}},
+      {"\x7f", {{8, 0x0E}}},
+      {"\x01", {{1, 0x1E}}},
+      {"\t", {{9, 0x0F}}},
+      {"\x1b[A\x1b[D\x1bOC\x1b[B", {{0, 0x48}, {0, 0x4B}, {0, 0x4D}, {0, 0x50}}},
+      {"\x1b[H\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {{0, 0x47}, {0, 0x4F}, {0, 0x49}, {0, 0x51}, {0, 0x52}, {0, 0x53}}},
+      {"\x1bOP\x1b[15~\x1b[21~", {{0, 0x3B}, {0, 0x3F}, {0, 0x44}}},
+      {"\x1b[1;5D\x1b[1;5C\x1b[Z", {{0, 0x73}, {0, 0x74}, {0, 0x0F}}},
+      {"\x1bx", {{0, 0x2D}}},
+      {"\xc3\xa9\xe2\x96\x91", {{0x82, 0}, {0xB0, 0}}},  // é, light shade
+  };
+  for (const Case& c : cases) {
+    TerminalKeyDecoder d;
+    d.feed(reinterpret_cast<const uint8_t*>(c.bytes), std::strlen(c.bytes));
+    std::vector<TerminalKeyDecoder::Key> out;
+    d.decode(false, out);
+    std::vector<std::pair<int, int>> got;
+    for (auto k : out) got.emplace_back(k.ch, k.scan);
+    EXPECT_EQ(got, c.keys) << c.bytes + (c.bytes[0] == 27);
+    EXPECT_FALSE(d.has_pending());
+  }
+}
+
+TEST(TerminalKeysTest, LoneEscapeWaitsUntilStale) {
+  TerminalKeyDecoder d;
+  std::vector<TerminalKeyDecoder::Key> out;
+  const uint8_t esc[] = {0x1B, '['};
+  d.feed(esc, 2);
+  d.decode(false, out);  // could still become a cursor key
+  EXPECT_TRUE(out.empty());
+  const uint8_t rest[] = {'C'};
+  d.feed(rest, 1);
+  d.decode(false, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].scan, 0x4D);
+  out.clear();
+  d.feed(esc, 1);
+  d.decode(false, out);
+  EXPECT_TRUE(out.empty());
+  d.decode(true, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].ch, 27);
 }
 
 }  // namespace
