@@ -59,13 +59,10 @@ bool read_number(const uint8_t* text, size_t length, size_t& pos, Value& out) {
   }
   int scale = exponent - fraction + dropped;
   Value v = normalised_real(a, 0x9F, false);
-  if (v.is_int() || scale == 0) {
-    out = v;
-    return true;
-  }
   if (scale > 0) {
-    v = real_multiply(v.real, power_of_ten(scale).real);
-  } else {
+    Value p = power_of_ten(scale);  // a scale of 39 or more is "Too big", even for 0
+    if (v.is_real()) v = real_multiply(v.real, p.real);
+  } else if (scale < 0) {
     while (scale < -38 && v.is_real()) {
       v = real_divide(v.real, power_of_ten(38).real);
       scale += 38;

@@ -110,7 +110,7 @@ TEST(NumbersRead, Reals) {
 }
 
 TEST(NumbersRead, OutOfRangeIsTooBig) {
-  for (const char* text : {"1E39", "1E038", "1E300", "1E100", "1000000000000000000000000000000000000000"}) {
+  for (const char* text : {"1E39", "1E038", "1E300", "1E100", "1000000000000000000000000000000000000000", "0E39", "0.0E100"}) {
     size_t pos = 0;
     Value v;
     EXPECT_EQ(error_of([&] { read_number(reinterpret_cast<const uint8_t*>(text), std::strlen(text), pos, v); }),
