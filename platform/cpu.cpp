@@ -55,8 +55,9 @@ struct CpuCore {
   // --- bus -------------------------------------------------------------
   uint8_t read8(uint32_t a) { return cpu.plain_memory_ ? pc.mem[a & 0xFFFFF] : pc.read8(a); }
   void write8(uint32_t a, uint8_t v) {
-    if (cpu.plain_memory_) pc.mem[a & 0xFFFFF] = v;
-    else pc.write8(a, v);
+    a &= 0xFFFFF;
+    if (cpu.plain_memory_) pc.mem[a] = v;
+    else if (a < rom::rom_start) pc.write8(a, v);
   }
   uint8_t rd8(uint16_t s, uint16_t o) { return read8(linear(s, o)); }
   uint16_t rd16(uint16_t s, uint16_t o) {
@@ -914,7 +915,7 @@ void Cpu::reset() {
           if (!r.flag_set(flag::intr)) return;
         } else {
           r = Registers{};
-          r.ss = rom::segment;
+          r.ss = rom::native_stack_segment;
           r.sp = rom::native_stack_top;
           r.flags = flag::fixed_ones | flag::intr;
         }

@@ -37,9 +37,12 @@ constexpr uint16_t handler_stub(Handler h) { return uint16_t(0x480 + 4 * int(h))
 // The far return address call_far pushes; reaching it ends the call.
 constexpr uint16_t return_stub = 0x0440;
 constexpr uint16_t trap_area_end = 0x0800;
-// F000:0800-0FFF: the stack of interrupts the platform raises while no
-// 8086 code runs (the timer tick).
-constexpr uint16_t native_stack_top = 0x1000;
+// The ROM segment is read-only to 8086 code, as on a PC.
+constexpr uint32_t rom_start = uint32_t(segment) << 4;
+// The stack of interrupts the platform raises while no 8086 code runs
+// (the timer tick): 2 KB of free low memory below the program prefix.
+constexpr uint16_t native_stack_segment = 0x0080;
+constexpr uint16_t native_stack_top = 0x0800;
 }  // namespace rom
 
 // Writes the stubs and points all 256 interrupt vectors at them.

@@ -197,7 +197,7 @@ TEST_F(CpuTest, TimerTickRunsTheHookedHandlerOnlyWhenInterruptsAreOn) {
   };
   tick();
   EXPECT_EQ(code_byte(0x200), 1);
-  EXPECT_EQ(code_word(0x202), rom::segment);
+  EXPECT_EQ(code_word(0x202), rom::native_stack_segment);
 
   cpu.set_interrupt_service(0x61, [&](Registers&) { tick(); });
   load(0, {0xFA, 0xCD, 0x61,   // cli; int 61h
@@ -312,6 +312,17 @@ TEST_F(CpuTest, PortInstructionsReachTheDevices) {
   r = call(0, r);
   EXPECT_EQ(pc->speaker.port61() & 3, 3);
   EXPECT_EQ(r.al(), 0xFF);  // nothing answers at 300h
+}
+
+TEST_F(CpuTest, RomSegmentIgnoresWrites) {
+  uint8_t stub = pc->mem[rom::rom_start];
+  load(0, {0xB8, 0x00, 0xF0,             // mov ax, 0F000h
+           0x8E, 0xC0,                   // mov es, ax
+           0x26, 0xC6, 0x06, 0x00, 0x00, 0x90,  // mov byte [es:0], 90h
+           0xCD, 0x00,                   // int 0: still trapped
+           0xB0, 0x01, 0xCB});           // mov al, 1; retf
+  EXPECT_EQ(call(0).al(), 1);
+  EXPECT_EQ(pc->mem[rom::rom_start], stub);
 }
 
 TEST_F(CpuTest, MemoryAtA000GoesThroughTheGraphicsController) {
