@@ -60,11 +60,12 @@ bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t
 bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!read_file(path, bytes, error)) return false;
-  if (!has_listing_extension(path) && as_tokenized_program(bytes, program)) return true;
+  const bool listing = has_listing_extension(path);
+  if (!listing && as_tokenized_program(bytes, program)) return true;
   ListingResult r = tokenize_listing(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!r.error.empty()) {
-    error = path + ": " + r.error;
+    error = path + (listing ? ": " : ": not a tokenized program; as a listing, ") + r.error;
     return false;
   }
   program = std::move(r.program);
