@@ -50,14 +50,24 @@ struct CpuCore {
   uint8_t mod = 0, reg = 0, rm = 0;
   uint16_t ea_seg = 0, ea_off = 0;
 
-  explicit CpuCore(Cpu& c) : cpu(c), pc(c.pc_), r(c.regs) {}
+  uint8_t* const mem;
+  const bool plain;
+
+  explicit CpuCore(Cpu& c)
+      : cpu(c), pc(c.pc_), r(c.regs), mem(c.pc_.mem), plain(c.plain_memory_) {}
 
   // --- bus -------------------------------------------------------------
-  uint8_t read8(uint32_t a) { return cpu.plain_memory_ ? pc.mem[a & 0xFFFFF] : pc.read8(a); }
+  // Plain RAM everywhere but the EGA window (and, for writes, the ROM).
+  uint8_t read8(uint32_t a) {
+    a &= 0xFFFFF;
+    if (a - 0xA0000u >= 0x10000u || plain) return mem[a];
+    return pc.read8(a);
+  }
   void write8(uint32_t a, uint8_t v) {
     a &= 0xFFFFF;
-    if (cpu.plain_memory_) pc.mem[a] = v;
-    else if (a < rom::rom_start) pc.write8(a, v);
+    if (plain) mem[a] = v;
+    else if (a - 0xA0000u < 0x10000u) pc.write8(a, v);
+    else if (a < rom::rom_start) mem[a] = v;
   }
   uint8_t rd8(uint16_t s, uint16_t o) { return read8(linear(s, o)); }
   uint16_t rd16(uint16_t s, uint16_t o) {
@@ -325,7 +335,7 @@ struct CpuCore {
 
   // F1h: a trap when it lies in the ROM trap area, else a LOCK prefix.
   bool trap(uint32_t at) {
-    if (cpu.plain_memory_) return false;
+    if (plain) return false;
     uint32_t base = uint32_t(rom::segment) << 4;
     if (at < base || at >= base + rom::trap_area_end) return false;
     uint16_t off = uint16_t(at - base);
@@ -824,13 +834,13 @@ struct CpuCore {
     }
   }
 
-  uint8_t port_in(uint16_t port) { return cpu.plain_memory_ ? 0xFF : pc.in8(port); }
+  uint8_t port_in(uint16_t port) { return plain ? 0xFF : pc.in8(port); }
   uint16_t port_in16(uint16_t port) {
     uint8_t lo = port_in(port);
     return uint16_t(lo | port_in(uint16_t(port + 1)) << 8);
   }
   void port_out16(uint16_t port, uint16_t v) {
-    if (cpu.plain_memory_) return;
+    if (plain) return;
     pc.out8(port, uint8_t(v));
     pc.out8(uint16_t(port + 1), uint8_t(v >> 8));
   }
@@ -889,7 +899,7 @@ struct CpuCore {
   // HLT: waits for an interrupt. Only the timer interrupts, so with IF
   // clear (or no host to wait on) the CPU carries on at once.
   void halt() {
-    if (cpu.plain_memory_ || !flag(flag::intr)) return;
+    if (plain || !flag(flag::intr)) return;
     uint32_t before = pc.timer.ticks();
     for (int guard = 0; guard < 1000 && pc.timer.ticks() == before; ++guard) {
       cpu.poll();
