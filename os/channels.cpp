@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "expr/arith.h"
 #include "os/dos_errors.h"
+#include "os/file_names.h"
 
 namespace zrk {
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uint8_t kPosition = 0, kEnd = 1, kDirty = 2, kData = 4;
 constexpr uint16_t kPageData = 252;
-constexpr uint16_t kPathEnd = cell::path_buffer + 64;
 
 // The ChannelPage of handle h (5-8) at buffer_segment:h*256 in PC memory.
 class Page {
@@ -88,7 +88,7 @@ void refill_page(Interp& in, uint16_t h) {
 // Opens with DOS function 3Dh, retrying without the share bits when DOS
 // does not know them.
 DosResult dos_open(Interp& in, uint8_t access) {
-  const char* path = reinterpret_cast<const char*>(in.ws + cell::path_buffer);
+  const char* path = parsed_path(in);
   DosResult r = checked(in, in.pc.dos.open(path, access));
   if (r.error == 0x0C) r = checked(in, in.pc.dos.open(path, access & 0x03));
   return r;
@@ -125,64 +125,11 @@ uint32_t read_whole(Interp& in, uint16_t name_addr, uint8_t* to, uint32_t max) {
 
 }  // namespace
 
-uint8_t translate_bar(Interp& in, uint16_t& p) {
-  uint8_t c = in.ws[p];
-  if (c != '|' || in.ws[uint16_t(p + 1)] == kCR) {
-    if (c != kCR) ++p;
-    return c;
-  }
-  c = in.ws[uint16_t(p + 1)];
-  p = uint16_t(p + 2);
-  if (c == '!') return uint8_t(translate_bar(in, p) | 0x80);
-  if (c >= '?' && c <= '_') return c ^ 0x40;
-  return c;
-}
-
-ParsedName parse_name(Interp& in, uint16_t addr, bool default_extension) {
-  ParsedName result{0, 0, false};
-  uint16_t p = addr;
-  while (in.ws[p] == ' ') ++p;
-  bool quoted = in.ws[p] == '"';
-  if (quoted) ++p;
-  uint16_t out = cell::path_buffer;
-  uint8_t previous = 0;
-  for (;;) {
-    uint8_t c = in.ws[p];
-    if (c == kCR) {
-      if (quoted) raise_os_error(os_error::kBadString);
-      break;
-    }
-    ++p;
-    if (quoted ? c == '"' : (c == ' ' || c == '=')) {
-      if (!quoted) --p;
-      break;
-    }
-    uint8_t raw = c;
-    if (c == '|') {
-      --p;
-      c = translate_bar(in, p);
-    }
-    if (raw == ':' && c == ':') result.drive = previous & 0x1F;
-    if (c == '.') result.has_extension = true;
-    if (c == '\\') result.has_extension = false;
-    if (out >= kPathEnd - 1) raise_os_error(os_error::kBadName);
-    in.ws[out++] = c;
-    previous = c;
-  }
-  in.ws[out] = 0;
-  result.end = p;
-  if (default_extension && !result.has_extension) {
-    if (out >= kPathEnd - 4) raise_os_error(os_error::kBadName);
-    std::memcpy(in.ws + out, ".ZRK", 5);
-  }
-  return result;
-}
-
 int32_t open_channel(Interp& in, uint16_t name_addr, int mode) {
   parse_name(in, name_addr, true);
   DosResult r;
   if (mode == 1) {
-    const char* path = reinterpret_cast<const char*>(in.ws + cell::path_buffer);
+    const char* path = parsed_path(in);
     r = checked(in, in.pc.dos.create(path, 0));
   } else {
     r = dos_open(in, mode == 0 ? 0x40 : 0x22);
@@ -383,7 +330,7 @@ uint32_t load_file_far(Interp& in, uint16_t name_addr, uint16_t segment, uint16_
 
 void save_file(Interp& in, uint16_t name_addr, uint16_t segment, uint16_t offset, uint32_t length) {
   parse_name(in, name_addr, true);
-  const char* path = reinterpret_cast<const char*>(in.ws + cell::path_buffer);
+  const char* path = parsed_path(in);
   DosResult r = checked(in, in.pc.dos.create(path, 0));
   if (!r.ok()) map_dos_error(in, r.error);
   uint16_t h = uint16_t(r.value);

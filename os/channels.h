@@ -1,6 +1,5 @@
 // File channels: DOS handles as channel numbers, the 252-byte buffered pages
-// of handles 5-8, PRINT#/INPUT# records, the file-name parser and whole-file
-// load and save.
+// of handles 5-8, PRINT#/INPUT# records and whole-file load and save.
 #pragma once
 #include <cstdint>
 
@@ -18,23 +17,6 @@ constexpr uint16_t kLastBufferedHandle = 8;
 inline bool is_buffered_handle(uint16_t h) {
   return h >= kFirstBufferedHandle && h <= kLastBufferedHandle;
 }
-
-// The file-name parser: the argument at addr (spaces first; quoted, or up
-// to CR, space or "=") with the |-escapes, zero-terminated into path_buffer.
-// default_extension adds ".ZRK" to a name without one. "Bad string" for a
-// missing closing quote, "Bad name" for a name too long.
-struct ParsedName {
-  uint16_t end;        // workspace offset just after the name
-  uint8_t drive;       // 1 = A, 0 when no drive was given
-  bool has_extension;  // as typed, before any default was added
-};
-ParsedName parse_name(Interp& in, uint16_t addr, bool default_extension);
-
-// The bar rule of names and key texts, for the character at p (moved on):
-// "|" and "?".."_" gives it XOR &40, "|!" and a character (itself by the
-// rule) gives it with bit 7 set, "|" and anything else gives that. A bar
-// before CR stands for itself.
-uint8_t translate_bar(Interp& in, uint16_t& p);
 
 // OPENIN (mode 0), OPENOUT (1), OPENUP (2) of the CR-ended name at
 // name_addr: the channel, or 0 when OPENIN or OPENUP find no such file.

@@ -1,16 +1,15 @@
 #include "os/commands.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "input/keys.h"
-#include "os/channels.h"
+#include "os/command_args.h"
 #include "os/dos_errors.h"
+#include "os/file_commands.h"
+#include "os/file_names.h"
 #include "platform/cpu.h"
 #include "statements/machine_code.h"
 
@@ -20,259 +19,18 @@ namespace {
 
 using Handler = void (*)(Interp& in, uint16_t arg, uint16_t name_start);
 
-const char* path_text(Interp& in) { return reinterpret_cast<const char*>(in.ws + cell::path_buffer); }
-
-void dos_check(Interp& in, DosResult r) {
-  check_critical_and_escape(in);
-  if (!r.ok()) map_dos_error(in, r.error);
-}
-
-uint16_t skip(Interp& in, uint16_t p) {
-  while (in.ws[p] == ' ') ++p;
-  return p;
-}
-
-bool at_end(Interp& in, uint16_t p) { return in.ws[skip(in, p)] == kCR; }
-
-// A decimal number after spaces; p is left after it and the spaces behind.
-uint32_t read_decimal(Interp& in, uint16_t& p) {
-  p = skip(in, p);
-  uint32_t n = 0;
-  while (in.ws[p] >= '0' && in.ws[p] <= '9') n = n * 10 + (in.ws[p++] - '0');
-  p = skip(in, p);
-  return n;
-}
-
-int hex_digit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c &= 0xDF;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The "ON"/"OFF" argument: an optional "O", then a hexadecimal number.
-uint32_t read_on_off(Interp& in, uint16_t p) {
-  p = skip(in, p);
-  if ((in.ws[p] & 0xDF) == 'O') ++p;
-  uint32_t n = 0;
-  for (int d; (d = hex_digit(in.ws[p])) >= 0; ++p) n = n << 4 | uint32_t(d);
-  return n;
-}
-
-// A LOAD or SAVE address: up to four hex digits are a workspace offset,
-// five or more a segment (upper 16 bits) and offset.
-struct Address {
-  uint16_t segment;
-  uint16_t offset;
-  uint32_t value;
-  bool given;
-  uint32_t linear() const { return (uint32_t(segment) << 4) + offset; }
-};
-
-Address read_address(Interp& in, uint16_t& p) {
-  p = skip(in, p);
-  uint32_t n = 0;
-  int digits = 0;
-  for (int d; (d = hex_digit(in.ws[p])) >= 0; ++p, ++digits) n = n << 4 | uint32_t(d);
-  if (digits <= 4) return Address{seg::workspace, uint16_t(n), n, digits > 0};
-  return Address{uint16_t(n >> 16), uint16_t(n), n, true};
-}
-
-void expect_line_end(Interp& in, uint16_t p) {
-  if (!at_end(in, p)) raise_os_error(os_error::kBadCommand);
-}
-
 // Output of the command processor on the screen.
 void screen_sink(void* context, uint8_t c) { write_char(*static_cast<Interp*>(context), c); }
 
-void cmd_quit(Interp& in, uint16_t, uint16_t) { exit_to_dos(in); }
+void star_quit(Interp& in, uint16_t, uint16_t) { exit_to_dos(in); }
 
-void print_current_dir(Interp& in, uint8_t drive) {
-  char path[64];
-  dos_check(in, in.pc.dos.current_dir(drive, path));
-  uint8_t letter = uint8_t('A' + (drive ? drive - 1 : in.pc.dos.current_drive()));
-  print_char(in, letter);
-  print_inline(in, ":\\");
-  print_inline(in, path);
-  newline(in);
+// The table's form of a handler that needs only the argument.
+template <void (*F)(Interp&, uint16_t)>
+void plain(Interp& in, uint16_t arg, uint16_t) {
+  F(in, arg);
 }
 
-void cmd_cd(Interp& in, uint16_t arg, uint16_t) {
-  ParsedName name = parse_name(in, arg, false);
-  size_t length = std::strlen(path_text(in));
-  if (length == 0 || (length == 2 && name.drive != 0)) {
-    print_current_dir(in, name.drive);
-    return;
-  }
-  dos_check(in, in.pc.dos.change_dir(path_text(in)));
-}
-
-void cmd_md(Interp& in, uint16_t arg, uint16_t) {
-  parse_name(in, arg, false);
-  dos_check(in, in.pc.dos.make_dir(path_text(in)));
-}
-
-void cmd_rd(Interp& in, uint16_t arg, uint16_t) {
-  parse_name(in, arg, false);
-  dos_check(in, in.pc.dos.remove_dir(path_text(in)));
-}
-
-void cmd_drive(Interp& in, uint16_t arg, uint16_t) {
-  ParsedName name = parse_name(in, arg, false);
-  if (name.drive == 0) raise_os_error(os_error::kBadCommand);
-  in.pc.dos.select_drive(uint8_t(name.drive - 1));
-  check_critical_and_escape(in);
-}
-
-void cmd_delete(Interp& in, uint16_t arg, uint16_t) {
-  parse_name(in, arg, true);
-  dos_check(in, in.pc.dos.remove(path_text(in)));
-}
-
-void set_attributes(Interp& in, uint16_t arg, uint8_t attributes) {
-  parse_name(in, arg, true);
-  dos_check(in, in.pc.dos.set_attributes(path_text(in), attributes));
-}
-void cmd_lock(Interp& in, uint16_t arg, uint16_t) { set_attributes(in, arg, 0x21); }
-void cmd_unlock(Interp& in, uint16_t arg, uint16_t) { set_attributes(in, arg, 0x20); }
-
-void cmd_rename(Interp& in, uint16_t arg, uint16_t) {
-  char first[64];
-  ParsedName a = parse_name(in, arg, true);
-  std::memcpy(first, path_text(in), sizeof first);
-  bool new_first = in.ws[a.end] == '=';
-  uint16_t p = skip(in, uint16_t(a.end + (new_first ? 1 : 0)));
-  if (in.ws[p] == kCR) raise_os_error(os_error::kBadCommand);
-  parse_name(in, p, true);
-  const char* second = path_text(in);
-  const char* from = new_first ? second : first;
-  const char* to = new_first ? first : second;
-  DosResult r = in.pc.dos.rename(from, to);
-  check_critical_and_escape(in);
-  if (r.error == 0x05) raise_os_error(os_error::kFileExists);
-  if (!r.ok()) map_dos_error(in, r.error);
-}
-
-void cmd_dir(Interp& in, uint16_t arg, uint16_t) {
-  Dos& dos = in.pc.dos;
-  ParsedName name = parse_name(in, arg, false);
-  uint8_t drive = name.drive ? name.drive : uint8_t(dos.current_drive() + 1);
-  char saved[64];
-  dos_check(in, dos.current_dir(drive, saved));
-  char letter = char('A' + drive - 1);
-  char pattern[160];
-  if (at_end(in, arg)) {
-    std::snprintf(pattern, sizeof pattern, "%c:\\%s%s*.ZRK", letter, saved, saved[0] ? "\\" : "");
-  } else if (dos.change_dir(path_text(in)).ok()) {
-    char full[64];
-    dos.current_dir(drive, full);
-    std::snprintf(pattern, sizeof pattern, "%c:\\%s%s*.ZRK", letter, full, full[0] ? "\\" : "");
-    char back[72];
-    std::snprintf(back, sizeof back, "%c:\\%s", letter, saved);
-    dos.change_dir(back);
-  } else {
-    parse_name(in, arg, true);
-    std::snprintf(pattern, sizeof pattern, "%s", path_text(in));
-  }
-  check_critical_and_escape(in);
-  // The run-time's own scratch area for the search: the prefix's tail.
-  uint32_t dta = uint32_t(seg::psp) * 16 + 0x80;
-  dos.set_dta(dta);
-  print_inline(in, "Directory of ");
-  print_inline(in, pattern);
-  newline(in);
-  int fields = 0;
-  for (DosResult r = dos.find_first(pattern, 0x31); r.ok(); r = dos.find_next()) {
-    print_inline(in, (in.pc.read8(dta + 0x15) & 0x01) ? "* " : "  ");
-    int width = 2;
-    for (uint32_t i = 0; i < 13; ++i, ++width) {
-      uint8_t c = in.pc.read8(dta + 0x1E + i);
-      if (c == 0) break;
-      print_char(in, c);
-    }
-    for (; width < 20; ++width) print_char(in, ' ');
-    if (++fields % 4 == 0) newline(in);
-    escape_lookahead(in);
-    check_critical_and_escape(in);
-  }
-  newline(in);
-}
-
-void cmd_exec(Interp& in, uint16_t arg, uint16_t) {
-  if (in.word(cell::exec_handle) != 0) return;
-  int32_t h = open_channel(in, arg, 0);
-  if (h == 0) raise_os_error(os_error::kFileNotFound);
-  in.set_word(cell::exec_handle, uint16_t(h));
-}
-
-void close_spool(Interp& in) {
-  uint16_t h = in.word(cell::spool_handle);
-  if (h == 0) return;
-  in.set_word(cell::spool_handle, 0);
-  close_channel(in, h);
-}
-
-void cmd_spool(Interp& in, uint16_t arg, uint16_t) {
-  close_spool(in);
-  if (at_end(in, arg)) return;
-  in.set_word(cell::spool_handle, uint16_t(open_channel(in, arg, 1)));
-}
-
-void cmd_spoolon(Interp& in, uint16_t arg, uint16_t) {
-  close_spool(in);
-  if (at_end(in, arg)) return;
-  int32_t h = open_channel(in, arg, 2);
-  if (h == 0) raise_os_error(os_error::kFileNotFound);
-  DosResult r = in.pc.dos.seek(uint16_t(h), 2, 0);
-  if (!r.ok()) {
-    in.pc.dos.close(uint16_t(h));
-    dos_check(in, r);
-  }
-  in.set_word(cell::spool_handle, uint16_t(h));
-}
-
-void cmd_type(Interp& in, uint16_t arg, uint16_t) {
-  int32_t h = open_channel(in, arg, 0);
-  if (h == 0) raise_os_error(os_error::kFileNotFound);
-  while (!channel_eof(in, h) && !(in.ws[cell::sys_flags] & cell::flag_escape_pending)) {
-    write_char(in, channel_read_byte(in, h));
-    escape_lookahead(in);
-  }
-  close_channel(in, h);
-  newline(in);
-}
-
-void cmd_load(Interp& in, uint16_t arg, uint16_t) {
-  uint16_t p = parse_name(in, arg, true).end;
-  Address at = read_address(in, p);
-  expect_line_end(in, p);
-  uint32_t max = at.offset == 0 ? 0xFFFF : 0x10000u - at.offset;
-  load_file_far(in, arg, at.segment, at.offset, max);
-}
-
-void cmd_save(Interp& in, uint16_t arg, uint16_t) {
-  ParsedName n = parse_name(in, arg, true);
-  uint16_t p = n.end;
-  Address start = read_address(in, p);
-  p = skip(in, p);
-  bool plus = in.ws[p] == '+';
-  if (plus) ++p;
-  Address second = read_address(in, p);
-  expect_line_end(in, p);
-  if (!start.given || !second.given) raise_os_error(os_error::kBadCommand);
-  uint32_t length;
-  if (plus) {
-    length = second.value;
-  } else {
-    if (second.linear() < start.linear()) raise_os_error(os_error::kBadCommand);
-    length = second.linear() - start.linear();
-    if (length == 0) length = 0xFFFF;
-  }
-  if (length > 0xFFFF) raise_os_error(os_error::kBadCommand);
-  save_file(in, arg, start.segment, start.offset, length);
-}
-
-void cmd_key(Interp& in, uint16_t arg, uint16_t) {
+void star_key(Interp& in, uint16_t arg, uint16_t) {
   uint16_t p = arg;
   uint32_t key = read_decimal(in, p);
   if ((key & 0xFF) >= 24) raise_os_error(os_error::kBadKey);
@@ -297,12 +55,12 @@ void cmd_key(Interp& in, uint16_t arg, uint16_t) {
   if (!terminated || stored < length) raise_os_error(os_error::kBadString);
 }
 
-void cmd_fx(Interp& in, uint16_t arg, uint16_t) {
+void star_fx(Interp& in, uint16_t arg, uint16_t) {
   uint16_t p = arg;
   if (read_decimal(in, p) == 15) flush_keyboard(in);
 }
 
-void cmd_esc(Interp& in, uint16_t arg, uint16_t) {
+void star_esc(Interp& in, uint16_t arg, uint16_t) {
   if (read_on_off(in, arg) == 0) {
     in.ws[cell::sys_flags] &= uint8_t(~cell::flag_escape_disabled);
   } else {
@@ -310,7 +68,7 @@ void cmd_esc(Interp& in, uint16_t arg, uint16_t) {
   }
 }
 
-void cmd_ega(Interp& in, uint16_t arg, uint16_t) {
+void star_ega(Interp& in, uint16_t arg, uint16_t) {
   if (read_on_off(in, arg) == 0) {
     in.ws[cell::sys_flags] |= cell::flag_ega;
   } else {
@@ -318,13 +76,13 @@ void cmd_ega(Interp& in, uint16_t arg, uint16_t) {
   }
 }
 
-void cmd_opt(Interp& in, uint16_t arg, uint16_t) {
+void star_opt(Interp& in, uint16_t arg, uint16_t) {
   uint16_t p = arg;
   in.set_word(cell::opt_output, uint16_t(read_decimal(in, p)));
 }
 
-void cmd_help(Interp& in, uint16_t arg, uint16_t name_start) {
-  if (!at_end(in, arg)) {
+void star_help(Interp& in, uint16_t arg, uint16_t name_start) {
+  if (!at_line_end(in, arg)) {
     run_os_command(in, name_start);
     return;
   }
@@ -332,15 +90,15 @@ void cmd_help(Interp& in, uint16_t arg, uint16_t name_start) {
   newline(in);
 }
 
-void cmd_edit(Interp& in, uint16_t arg, uint16_t) {
+void star_edit(Interp& in, uint16_t arg, uint16_t) {
   uint16_t p = arg;
   read_decimal(in, p);
   raise_error(kSyntaxError);
 }
 
-void cmd_tv(Interp&, uint16_t, uint16_t) {}
+void star_tv(Interp&, uint16_t, uint16_t) {}
 
-void cmd_run(Interp& in, uint16_t arg, uint16_t) { run_os_command(in, arg); }
+void star_run(Interp& in, uint16_t arg, uint16_t) { run_os_command(in, arg); }
 
 struct Command {
   const char* name;
@@ -350,18 +108,40 @@ struct Command {
 // Searched in this order: ascending first letters, and within a letter the
 // order decides what an abbreviation means.
 const Command kCommands[] = {
-    {"BYE", cmd_quit},      {"CD", cmd_cd},         {"CHDIR", cmd_cd},
-    {"DIR", cmd_dir},       {"DRIVE", cmd_drive},   {"DELETE", cmd_delete},
-    {"DEL", cmd_delete},    {"EDIT", cmd_edit},     {"ERASE", cmd_delete},
-    {"ERA", cmd_delete},    {"ESC", cmd_esc},       {"EXEC", cmd_exec},
-    {"EGA", cmd_ega},       {"FX", cmd_fx},         {"HELP", cmd_help},
-    {"KEY", cmd_key},       {"LOAD", cmd_load},     {"LOCK", cmd_lock},
-    {"MD", cmd_md},         {"MKDIR", cmd_md},      {"OPT", cmd_opt},
-    {"QUIT", cmd_quit},     {"RENAME", cmd_rename}, {"REN", cmd_rename},
-    {"RD", cmd_rd},         {"RMDIR", cmd_rd},      {"RUN", cmd_run},
-    {"SAVE", cmd_save},     {"SPOOL ", cmd_spool},  {"SPOOLON", cmd_spoolon},
-    {"SPOOL", cmd_spool},   {"TYPE", cmd_type},     {"TV", cmd_tv},
-    {"UNLOCK", cmd_unlock},
+    {"BYE", star_quit},
+    {"CD", plain<star_cd>},
+    {"CHDIR", plain<star_cd>},
+    {"DIR", plain<star_dir>},
+    {"DRIVE", plain<star_drive>},
+    {"DELETE", plain<star_delete>},
+    {"DEL", plain<star_delete>},
+    {"EDIT", star_edit},
+    {"ERASE", plain<star_delete>},
+    {"ERA", plain<star_delete>},
+    {"ESC", star_esc},
+    {"EXEC", plain<star_exec>},
+    {"EGA", star_ega},
+    {"FX", star_fx},
+    {"HELP", star_help},
+    {"KEY", star_key},
+    {"LOAD", plain<star_load>},
+    {"LOCK", plain<star_lock>},
+    {"MD", plain<star_md>},
+    {"MKDIR", plain<star_md>},
+    {"OPT", star_opt},
+    {"QUIT", star_quit},
+    {"RENAME", plain<star_rename>},
+    {"REN", plain<star_rename>},
+    {"RD", plain<star_rd>},
+    {"RMDIR", plain<star_rd>},
+    {"RUN", star_run},
+    {"SAVE", plain<star_save>},
+    {"SPOOL ", plain<star_spool>},
+    {"SPOOLON", plain<star_spoolon>},
+    {"SPOOL", plain<star_spool>},
+    {"TYPE", plain<star_type>},
+    {"TV", star_tv},
+    {"UNLOCK", plain<star_unlock>},
 };
 
 uint8_t fold(uint8_t c) {
@@ -401,7 +181,7 @@ void command_line(Interp& in, uint16_t addr) {
 }
 
 void interpret_command(Interp& in, uint16_t addr) {
-  uint16_t p = skip(in, addr);
+  uint16_t p = skip_blanks(in, addr);
   uint8_t c = in.ws[p];
   if (c == kCR || c == '|') return;
   if (c == '/' || c == '*') {
@@ -409,7 +189,7 @@ void interpret_command(Interp& in, uint16_t addr) {
     return;
   }
   if (c == '.') {
-    cmd_dir(in, skip(in, uint16_t(p + 1)), p);
+    star_dir(in, skip_blanks(in, uint16_t(p + 1)));
     return;
   }
   uint16_t arg = 0;
@@ -418,7 +198,7 @@ void interpret_command(Interp& in, uint16_t addr) {
     run_os_command(in, p);
     return;
   }
-  command->handler(in, skip(in, arg), p);
+  command->handler(in, skip_blanks(in, arg), p);
 }
 
 void run_os_command(Interp& in, uint16_t addr) {

@@ -5,6 +5,7 @@
 #include "expr/arith.h"
 #include "os/channels.h"
 #include "os/dos_errors.h"
+#include "os/file_names.h"
 #include "os_channel_fixture.h"
 
 namespace zrk::test {
