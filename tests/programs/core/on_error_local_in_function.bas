@@ -1,0 +1,7 @@
+10 ON ERROR PRINT "global ";ERR:END
+20 PRINT "sum ";FNsafe(4)+FNsafe(0)+1
+30 PRINT "after"
+40 X=1/0
+100 DEF FNsafe(D)
+110 ON ERROR LOCAL =-100
+120 =10/D
