@@ -45,21 +45,6 @@ uint16_t first_data_position(Interp& in) {
   return uint16_t(p - 1);
 }
 
-// in.ptr on a length byte: the end marker ends the run; otherwise the line
-// number is passed (and traced) and in.ptr is left on the line's text.
-void line_header(Interp& in) {
-  if (in.ws[in.ptr] == 0) exit_to_dos(in);
-  const uint16_t number = in.word(uint16_t(in.ptr + 1));
-  in.ptr = uint16_t(in.ptr + 3);
-  const uint16_t limit = in.word(cell::trace_limit);
-  if (limit != 0 && number <= limit) {
-    print_char(in, '[');
-    print_line_number(in, number);
-    print_char(in, ']');
-    print_char(in, ' ');
-  }
-}
-
 // Statements from in.ptr; at_line: in.ptr is on a length byte. Returns
 // when "=" has ended a function body.
 void run_statements(Interp& in, bool at_line) {
@@ -110,14 +95,28 @@ void run_statements(Interp& in, bool at_line) {
 
 }  // namespace
 
+void line_header(Interp& in) {
+  if (in.ws[in.ptr] == 0) exit_to_dos(in);
+  const uint16_t number = in.word(uint16_t(in.ptr + 1));
+  in.ptr = uint16_t(in.ptr + 3);
+  const uint16_t limit = in.word(cell::trace_limit);
+  if (limit != 0 && number <= limit) {
+    print_char(in, '[');
+    print_line_number(in, number);
+    print_char(in, ']');
+    print_char(in, ' ');
+  }
+}
+
 void statement_loop(Interp& in) { run_statements(in, false); }
 
 void run_program(Interp& in) {
   in.sp = in.word(cell::himem);
-  uint32_t t;
-  do {
+  uint32_t t = read_time(in);
+  while ((t & 0xFFFF) == 0) {
+    in.pc.clock.sleep_ms(10);  // a clock that stands still (tests) moves on
     t = read_time(in);
-  } while ((t & 0xFFFF) == 0);
+  }
   in.set_word(cell::rnd_seed, uint16_t(t));
   in.ws[cell::rnd_seed + 4] = uint8_t(t);
   clear_variables(in);
