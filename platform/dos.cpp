@@ -20,27 +20,10 @@ namespace zrk {
 namespace {
 
 constexpr uint8_t kAttrReadOnly = 0x01;
-constexpr uint8_t kAttrHidden = 0x02;
-constexpr uint8_t kAttrSystem = 0x04;
 constexpr uint8_t kAttrVolume = 0x08;
 constexpr uint8_t kAttrDirectory = 0x10;
-constexpr uint8_t kAttrArchive = 0x20;
 
 bool writable(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
-
-uint8_t attributes_of(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return kAttrDirectory | (writable(st) ? 0 : kAttrReadOnly);
-  return kAttrArchive | (writable(st) ? 0 : kAttrReadOnly);
-}
-
-// DOS packed time and date of a host modification time.
-void dos_time_date(time_t t, uint16_t& time_word, uint16_t& date_word) {
-  struct tm tm_local;
-  localtime_r(&t, &tm_local);
-  int year = std::clamp(tm_local.tm_year + 1900, 1980, 2107);
-  time_word = uint16_t(tm_local.tm_hour << 11 | tm_local.tm_min << 5 | tm_local.tm_sec / 2);
-  date_word = uint16_t((year - 1980) << 9 | (tm_local.tm_mon + 1) << 5 | tm_local.tm_mday);
-}
 
 DosResult fail(uint16_t code) { return DosResult{code, 0}; }
 
@@ -351,7 +334,7 @@ DosResult Dos::get_attributes(const char* path) {
   if (!r.ok()) return r;
   struct stat st;
   if (::stat(p.host.c_str(), &st) != 0) return fail(host_error(errno, false));
-  return done(attributes_of(st));
+  return done(host_attributes(st.st_mode));
 }
 
 DosResult Dos::set_attributes(const char* path, uint8_t attributes) {
@@ -368,8 +351,6 @@ DosResult Dos::set_attributes(const char* path, uint8_t attributes) {
     mode |= S_IWUSR | ((mode & 0040) ? S_IWGRP : 0);
   }
   if (::chmod(p.host.c_str(), mode) != 0) return fail(host_error(errno, true));
-  (void)kAttrHidden;
-  (void)kAttrSystem;
   return done();
 }
 
@@ -396,95 +377,6 @@ DosResult Dos::rename(const char* from, const char* to) {
   if (b.exists || a.components.empty() || b.components.empty()) return fail(dos_code::kAccessDenied);
   if (::rename(a.host.c_str(), b.host.c_str()) != 0) return fail(host_error(errno, true));
   return done();
-}
-
-// Search state in the DTA's first 21 bytes: 0 drive, 1-11 the pattern,
-// 12 the attribute mask, 13-14 the next entry index, 15-16 the folder slot.
-DosResult Dos::find_first(const char* pattern, uint8_t attributes) {
-  DosPath p;
-  uint16_t e = resolve_dos_path(drives_, kDrives, current_drive_, pattern, false, true, p);
-  if (e) return fail(e == dos_code::kFileNotFound ? dos_code::kNoMoreFiles : e);
-  if (p.components.empty()) return fail(dos_code::kNoMoreFiles);
-  struct stat st;
-  if (::stat(p.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(dos_code::kPathNotFound);
-  // The folder is kept by slot; searches in the same folder share one.
-  std::string folder = p.host + (p.components.size() > 1 ? "" : "/");
-  auto it = std::find(find_dirs_.begin(), find_dirs_.end(), folder);
-  uint16_t slot = uint16_t(it - find_dirs_.begin());
-  if (it == find_dirs_.end()) find_dirs_.push_back(folder);
-  FcbName fcb;
-  fcb_form(p.components.back(), fcb);
-  pc_.write8(dta_, uint8_t(p.drive));
-  for (int i = 0; i < 11; ++i) pc_.write8(dta_ + 1 + i, uint8_t(fcb[i]));
-  pc_.write8(dta_ + 12, attributes);
-  return find_scan(slot, fcb, attributes, 0);
-}
-
-DosResult Dos::find_next() {
-  FcbName fcb;
-  for (int i = 0; i < 11; ++i) fcb[i] = char(pc_.read8(dta_ + 1 + i));
-  uint8_t attributes = pc_.read8(dta_ + 12);
-  uint16_t index = pc_.read16(dta_ + 13);
-  uint16_t slot = pc_.read16(dta_ + 15);
-  if (slot >= find_dirs_.size()) return fail(dos_code::kNoMoreFiles);
-  return find_scan(slot, fcb, attributes, index);
-}
-
-DosResult Dos::find_scan(uint16_t slot, const FcbName pattern, uint8_t attributes, uint16_t index) {
-  std::string folder = find_dirs_[slot];
-  bool root = !folder.empty() && folder.back() == '/';
-  if (root) folder.pop_back();
-  // Entries in a fixed order: "." and ".." first below the root, then by name.
-  std::vector<std::pair<std::string, std::string>> entries;  // DOS name, host name
-  if (!root) {
-    entries.emplace_back(".", ".");
-    entries.emplace_back("..", "..");
-  }
-  if (DIR* d = ::opendir(folder.c_str())) {
-    std::string dos_name;
-    std::vector<std::pair<std::string, std::string>> named;
-    while (dirent* e = ::readdir(d)) {
-      if (host_entry_dos_name(e->d_name, dos_name)) named.emplace_back(dos_name, e->d_name);
-    }
-    ::closedir(d);
-    std::sort(named.begin(), named.end());
-    // One entry per DOS name: the host spelling that opening would find.
-    named.erase(std::unique(named.begin(), named.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                named.end());
-    entries.insert(entries.end(), named.begin(), named.end());
-  }
-  for (size_t i = index; i < entries.size(); ++i) {
-    const auto& [dos_name, host_name] = entries[i];
-    FcbName name;
-    if (dos_name[0] == '.') {
-      std::memset(name, ' ', 11);
-      std::memcpy(name, dos_name.data(), dos_name.size());
-    } else {
-      fcb_form(dos_name, name);
-    }
-    if (!fcb_match(pattern, name)) continue;
-    struct stat st;
-    if (::stat((folder + "/" + host_name).c_str(), &st) != 0) continue;
-    uint8_t attr = attributes_of(st);
-    if ((attr & kAttrDirectory) && !(attributes & kAttrDirectory)) continue;
-    pc_.write16(dta_ + 13, uint16_t(i + 1));
-    pc_.write16(dta_ + 15, slot);
-    uint16_t time_word, date_word;
-    dos_time_date(st.st_mtime, time_word, date_word);
-    pc_.write8(dta_ + 0x15, attr);
-    pc_.write16(dta_ + 0x16, time_word);
-    pc_.write16(dta_ + 0x18, date_word);
-    uint32_t size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<off_t>(st.st_size, UINT32_MAX));
-    pc_.write16(dta_ + 0x1A, uint16_t(size));
-    pc_.write16(dta_ + 0x1C, uint16_t(size >> 16));
-    for (size_t k = 0; k < 13; ++k) {
-      pc_.write8(dta_ + 0x1E + uint32_t(k), k < dos_name.size() ? uint8_t(dos_name[k]) : 0);
-    }
-    return done();
-  }
-  pc_.write16(dta_ + 13, uint16_t(entries.size()));
-  return fail(dos_code::kNoMoreFiles);
 }
 
 }  // namespace zrk

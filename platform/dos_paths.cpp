@@ -130,6 +130,11 @@ bool host_path_inside(const std::string& root, const std::string& host) {
   return h.size() > r.size() && h.compare(0, r.size(), r) == 0 && (r == "/" || h[r.size()] == '/');
 }
 
+uint8_t host_attributes(unsigned mode) {
+  uint8_t read_only = (mode & S_IWUSR) ? 0 : 0x01;
+  return uint8_t((S_ISDIR(mode) ? 0x10 : 0x20) | read_only);
+}
+
 uint16_t resolve_dos_path(const DosDrive drives[], int drive_count, int current_drive,
                           const char* path, bool last_may_be_missing, bool wildcards,
                           DosPath& out) {

@@ -62,6 +62,10 @@ uint16_t resolve_dos_path(const DosDrive drives[], int drive_count, int current_
 // The host path of components under root.
 std::string host_path_of(const std::string& root, const std::vector<std::string>& components);
 
+// The DOS attributes of a host entry of the given st_mode: 10h a
+// directory, 20h a file, 01h when the owner may not write it.
+uint8_t host_attributes(unsigned mode);
+
 // True when the host path lies inside root after following links.
 bool host_path_inside(const std::string& root, const std::string& host);
 
