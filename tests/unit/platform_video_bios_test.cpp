@@ -255,5 +255,32 @@ TEST_F(BiosTest, FontInformationPointsAtTheRomFonts) {
   EXPECT_EQ(uint32_t(r.es) * 16 + r.bp, 0xF0000u + VideoBios::kRomFont8x8Upper);
 }
 
+// Registers from 8086 code are arbitrary: no call may reach outside the
+// PC's memory (the sanitizers watch) or leave the BIOS without a mode.
+TEST_F(BiosTest, ArbitraryRegistersStayInsideThePc) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return uint16_t(seed >> 8);
+  };
+  const uint8_t functions[] = {0x00, 0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                               0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x1A};
+  for (int i = 0; i < 4000; ++i) {
+    Registers r;
+    r.ax = uint16_t(functions[next() % sizeof functions] << 8 | (next() & 0xFF));
+    r.bx = next();
+    r.cx = next() & 0x3FF;  // counts stay small to keep the test quick
+    r.dx = next();
+    r.es = next();
+    // Cursor cells may hold anything a program stored there.
+    if (i % 7 == 0) pc->mem[0x450 + next() % 16] = uint8_t(next());
+    if (i % 11 == 0) pc->mem[0x462] = uint8_t(next());
+    int10_video(*pc, r);
+    ASSERT_NE(find_video_mode(pc->video.mode().number), nullptr);
+  }
+  std::vector<uint32_t> px(640 * 480);
+  pc->video.render(px.data(), true);
+}
+
 }  // namespace
 }  // namespace zrk
