@@ -172,6 +172,13 @@ TEST_F(TextCursor, PagedModeCounter) {
   EXPECT_EQ(cell8(vdu::page_counter), 0x80 | 18);
   vdu({10});
   EXPECT_EQ(cell8(vdu::page_counter), 0x80 | 17);
+  // A pending Escape ends the wait as well.
+  pc->keyboard.set_shift_state(0);
+  for (int i = 0; i < 17; ++i) vdu({10});
+  EXPECT_EQ(cell8(vdu::page_counter), 0x80);
+  in.ws[cell::sys_flags] |= cell::flag_escape_pending;
+  vdu({10});
+  EXPECT_EQ(cell8(vdu::page_counter), 0x80 | 18);
   vdu({15});
   EXPECT_EQ(cell8(vdu::page_counter), 0);
   // A small window: the counter never holds fewer than no free lines.
