@@ -27,6 +27,10 @@ struct ExitProgram {};
 // function body (returns) or the run ends. FN bodies re-enter it.
 void statement_loop(Interp& in);
 
+// in.ptr on a length byte: the end marker ends the run (END); otherwise
+// the line number is passed (and traced) and in.ptr is left on the text.
+void line_header(Interp& in);
+
 // Discards pending keys and any function-key expansion, stops sound.
 void flush_keyboard(Interp& in);
 
