@@ -50,8 +50,8 @@ class Canvas {
   void point(Point p);                       // clipped
   void point_unclipped(Point p);
   void span(int row, int left, int right);   // clipped, inclusive
-  // A line between two points inside the window, drawn left to right
-  // (from a when a.x <= b.x) with the pattern byte.
+  // A line between two points inside the window, drawn from `from`, which
+  // must not lie right of `to`, with the pattern byte.
   void line(Point from, Point to, uint8_t pattern);
 
   // Pixels of the byte holding column x on a row that equal the colour
