@@ -35,7 +35,8 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
 
 }  // namespace
 
-// One instruction's worth of decoding state over the CPU's registers.
+// The interpreter proper: decoding state of the current instruction over
+// the CPU's registers and the PC's bus.
 struct CpuCore {
   Cpu& cpu;
   PC& pc;
@@ -57,17 +58,12 @@ struct CpuCore {
       : cpu(c), pc(c.pc_), r(c.regs), mem(c.pc_.mem), plain(c.plain_memory_) {}
 
   // --- bus -------------------------------------------------------------
-  // Plain RAM everywhere but the EGA window (and, for writes, the ROM).
-  uint8_t read8(uint32_t a) {
-    a &= 0xFFFFF;
-    if (a - 0xA0000u >= 0x10000u || plain) return mem[a];
-    return pc.read8(a);
-  }
+  // Through the PC's bus (the EGA window); the ROM ignores writes.
+  uint8_t read8(uint32_t a) { return plain ? mem[a & 0xFFFFF] : pc.read8(a); }
   void write8(uint32_t a, uint8_t v) {
     a &= 0xFFFFF;
     if (plain) mem[a] = v;
-    else if (a - 0xA0000u < 0x10000u) pc.write8(a, v);
-    else if (a < rom::rom_start) mem[a] = v;
+    else if (a < rom::rom_start) pc.write8(a, v);
   }
   uint8_t rd8(uint16_t s, uint16_t o) { return read8(linear(s, o)); }
   uint16_t rd16(uint16_t s, uint16_t o) {

@@ -62,7 +62,6 @@ struct Registers {
   void set_zero(bool on) { set_flag(flag::zf, on); }
 };
 
-
 // A native service: entered with the live registers of the code that
 // trapped (or the caller's registers for a direct call); changes to them
 // are what the code sees afterwards. A service may run 8086 code itself
@@ -115,14 +114,14 @@ class Cpu {
   void set_poll_hook(std::function<void()> hook) { poll_hook_ = std::move(hook); }
   const std::function<void()>& poll_hook() const { return poll_hook_; }
 
-  // True while call_far or interrupt runs 8086 code (also inside the
+  // True while call_far or call_handler runs 8086 code (also inside the
   // native services that code reaches).
   bool running() const { return run_depth_ > 0; }
   // Outermost runs started so far (tells one run from the next).
   uint32_t runs() const { return runs_; }
 
-  // Test vectors: every address is plain RAM (the EGA window is not mapped
-  // and the trap area is ordinary memory).
+  // Test vectors: every address is plain RAM (the EGA window is not mapped,
+  // the ROM is writable, F1h is never a trap) and ports read FFh.
   void set_plain_memory(bool plain) { plain_memory_ = plain; }
 
   // Instructions executed since construction.
@@ -138,7 +137,7 @@ class Cpu {
   Service handler_services_[rom::kHandlers];
   std::function<void()> poll_hook_;
   uint64_t instructions_ = 0;
-  int run_depth_ = 0;    // nesting of call_far / interrupt
+  int run_depth_ = 0;    // nesting of call_far / call_handler
   uint32_t runs_ = 0;
   bool returned_ = false;  // the current run reached its return stub
   bool plain_memory_ = false;
