@@ -428,6 +428,20 @@ TEST_F(DrawingEngine, CgaLayouts) {
   gcol(0, 3);
   plot(133, 1279, 0);
   EXPECT_EQ(pixels_of(3), below);
+  // Line fill ends in class 2 are whole real pixels: on a pixel that is
+  // not background, the previous point is the next pixel's first column
+  // and the cursor the previous pixel's.
+  mode(1);
+  gcol(0, 1);
+  move(202, 400);
+  plot(69, 202, 400);  // column 101: real pixel 50
+  plot(77, 202, 400);
+  EXPECT_EQ(cell16(vdu::gprev_x), 0x8000 + 102);
+  EXPECT_EQ(cell16(vdu::gcursor_x), 0x8000 + 98);
+  plot(77, 180, 400);  // column 90 over the background up to the pixel
+  EXPECT_EQ(cell16(vdu::gprev_x), 0x8000 + 0);
+  EXPECT_EQ(cell16(vdu::gcursor_x), 0x8000 + 98);
+  EXPECT_EQ(count_pixels(2), 51);
   // Two colours: 1 bit a pixel.
   mode(0);
   gcol(0, 1);
