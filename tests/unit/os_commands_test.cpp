@@ -3,6 +3,8 @@
 #include "os/channels.h"
 #include "os/commands.h"
 #include "os/dos_errors.h"
+#include "core/install.h"
+#include "platform/cpu.h"
 #include "os_channel_fixture.h"
 
 namespace zrk::test {
@@ -160,6 +162,21 @@ TEST_F(Commands, KeyTextsWithQuotesAndBars) {
   EXPECT_EQ(error("KEY 280 X"), os_error::kBadKey);
   run("KEY 257 Z");
   EXPECT_EQ(entry(1), "Z");
+}
+
+TEST_F(Commands, MachineCodeReachesTheInterpreterThroughTheCliRoutine) {
+  install_os_handlers(in);
+  pc->cpu.reset();
+  put_file("GONE.ZRK", "");
+  Registers r;
+  r.ss = seg::workspace;
+  r.sp = 0xF000;
+  r.ds = seg::workspace;
+  r.dx = text("DELETE GONE");
+  pc->cpu.call_far(rom::segment, rom::cli, r);
+  EXPECT_FALSE(exists("GONE.ZRK"));
+  // Errors reach the caller as run-time errors.
+  EXPECT_EQ(error_of([&] { pc->cpu.call_far(rom::segment, rom::cli, r); }), os_error::kFileNotFound);
 }
 
 TEST_F(Commands, ExecOpensOnce) {
