@@ -96,6 +96,22 @@ TEST_F(EvalTest, IntegerFunctions) {
   }
 }
 
+TEST_F(EvalTest, PiAndRnd) {
+  uint8_t pi[5];
+  pack_real(eval("{PI}"), pi);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(pi), 5), "\xA2\xDA\x0F\x49\x81");
+  EXPECT_EQ(eval("{RND}(-5)").integer, -5);
+  EXPECT_EQ(bytes(cell::rnd_seed, 5), "\xFB\xFF\xFF\xFF\x01");
+  for (int i = 0; i < 20; ++i) {
+    int32_t r = eval("{RND}(6)").integer;
+    EXPECT_GE(r, 1);
+    EXPECT_LE(r, 6);
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(eval("{RND}(1)>=0 {AND} {RND}(1)<1").integer, -1);
+  eval("{RND}");  // plain RND steps the generator
+  EXPECT_NE(bytes(cell::rnd_seed, 4), "\xFB\xFF\xFF\xFF");
+}
+
 TEST_F(EvalTest, PseudoVariablesReadTheirCells) {
   in.set_word(cell::himem, 0x8000);
   in.set_word(cell::top, 0);

@@ -110,6 +110,27 @@ TEST_F(EvalTest, MixedOperandsUseReals) {
   EXPECT_TRUE(eval("4/2").is_real());  // "/" is always real
 }
 
+TEST_F(EvalTest, ApplyOperatorEveryCode) {
+  // Codes as NEXT and the evaluator use them, on integers and on reals.
+  const struct { int code; int32_t a, b, result; } cases[] = {
+      {0, 12, 10, 8}, {1, -7, 2, -3}, {2, 12, 10, 6}, {3, -7, 2, -1}, {4, 12, 10, 14},
+      {5, 2, 2, -1}, {6, 2, 2, 0}, {7, 1, 2, 0}, {8, 1, 2, -1}, {9, 3, 3, -1},
+      {10, 6, 7, 42}, {11, 6, 7, 13}, {12, 3, 2, -1}, {13, 6, 7, -1}, {14, 2, 10, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(to_integer(apply_operator(in, c.code, Value::of_int(c.a), Value::of_int(c.b))), c.result);
+    // The same through reals gives the same value.
+    Value ra = to_real(c.a), rb = to_real(c.b);
+    EXPECT_EQ(to_integer(apply_operator(in, c.code, ra, rb)), c.result);
+  }
+  Value half = apply_operator(in, 15, Value::of_int(1), Value::of_int(2));
+  ASSERT_TRUE(half.is_real());
+  EXPECT_EQ(half.real.exponent, 0x7F);
+  EXPECT_TRUE(apply_operator(in, 11, Value::of_int(INT32_MAX), Value::of_int(1)).is_real());
+  EXPECT_TRUE(apply_operator(in, 13, Value::of_int(INT32_MIN), Value::of_int(1)).is_real());
+}
+
 struct ErrorCase {
   const char* text;
   int error;

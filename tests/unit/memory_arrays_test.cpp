@@ -142,6 +142,11 @@ TEST_F(EvalTest, DollarStrings) {
   Value v = eval("$&4000");
   EXPECT_EQ(v.str_len, 255);
   EXPECT_EQ(v.str_addr, 0x100);
+  // Strings wrap at the end of the workspace.
+  run("$&FFFE=\"ABCD\"");
+  EXPECT_EQ(in.ws[0xFFFF], 'B');
+  EXPECT_EQ(bytes(0x0000, 3), "CD\r");
+  EXPECT_EQ(text(eval("$&FFFE")), "ABCD");
   // A source overlapping the accumulator is copied intact.
   std::memcpy(in.ws + 0xF0, "0123456789abcdefghij\r", 21);
   EXPECT_EQ(text(eval("$&F0")), "0123456789abcdefghij");
