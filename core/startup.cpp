@@ -23,6 +23,7 @@ constexpr uint16_t kSecondFcbOffset = 0x6C;
 constexpr uint32_t kChannelBufferBytes = 1024;
 constexpr uint32_t kBufferSegmentBelowEnd = 2304;
 constexpr int kFkeyBytesCleared = 24;
+constexpr uint32_t kStackMargin = 512;
 
 // REPORT before the first error prints this line.
 const uint8_t kNotice[] = "ZRK BASIC for Linux\r\n";
@@ -84,8 +85,12 @@ void start_up(Interp& in) {
   const uint32_t switch_value =
       copy_command_tail(psp + kTailOffset + 1, tail_length, in.ws + cell::string_accumulator);
 
-  // The block always fits in the virtual PC's memory, so the request is granted.
-  const uint32_t size = workspace_bytes(switch_value);
+  // The block always fits in the virtual PC's memory, so the request is
+  // granted. A size too small for the bound program and the stack margin
+  // counts as no switch.
+  uint32_t size = workspace_bytes(switch_value);
+  const uint16_t top = program_end(in.ws, cell::default_page);
+  if (top != 0 && size < uint32_t(top) + kStackMargin) size = workspace_bytes(0);
   const uint32_t block_end = uint32_t(seg::workspace) * 16 + size + kChannelBufferBytes;
   in.set_word(cell::buffer_segment, uint16_t((block_end - kBufferSegmentBelowEnd) / 16));
 

@@ -24,7 +24,8 @@ uint32_t workspace_bytes(uint32_t switch_value);
 
 // Steps up to the program check: cells, the tail from the program segment
 // prefix into the string accumulator, HIMEM and buffer_segment, vectors,
-// saved interrupt vectors, PAGE. The bound program must already be at PAGE.
+// saved interrupt vectors, PAGE. The bound program must already be at PAGE;
+// a memory switch too small for it and the 512-byte margin is ignored.
 void start_up(Interp& in);
 
 // start_up, check_program, clear_variables and the run. Ends by throwing

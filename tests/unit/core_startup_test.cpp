@@ -119,5 +119,15 @@ TEST_F(StartUp, MemorySwitch) {
   EXPECT_EQ(in.himem(), 0x10000u);
 }
 
+TEST_F(StartUp, SwitchTooSmallForTheProgramIsIgnored) {
+  const uint8_t program[] = {5, 10, 0, 'X', 13, 0, 0xFF, 0xFF};  // TOP = &908
+  for (size_t i = 0; i < sizeof program; ++i) in.ws[0x900 + i] = program[i];
+  start("/2 T");  // 2048 is below PAGE
+  EXPECT_EQ(in.himem(), 0x10000u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws + 0x100), 2), "T\r");
+  start("/3");  // 3072 leaves the margin above &908
+  EXPECT_EQ(in.himem(), 3072u);
+}
+
 }  // namespace
 }  // namespace zrk
