@@ -46,11 +46,19 @@ bool in_and_out(const std::vector<std::string>& args, std::string& in, std::stri
   return !in.empty() && !out.empty();
 }
 
-int run_with_options(const std::vector<uint8_t>& program, const std::vector<std::string>& args) {
+void bound_usage(std::ostream& out) {
+  out << "usage: PROGRAM [options] [TAIL]   runs the program bound into this executable\n"
+         "options:\n"
+      << host_options_help();
+}
+
+int run_with_options(const std::vector<uint8_t>& program, const std::vector<std::string>& args,
+                     bool bound) {
   HostOptions options;
   if (std::string e = parse_host_options(args, options); !e.empty()) return fail(e);
   if (options.help) {
-    usage(std::cout);
+    if (bound) bound_usage(std::cout);
+    else usage(std::cout);
     return 0;
   }
   if (options.version) {
@@ -65,7 +73,7 @@ int command_run(const std::vector<std::string>& args) {
   std::vector<uint8_t> program;
   std::string error;
   if (!read_program(args[0], program, error)) return fail(error);
-  return run_with_options(program, {args.begin() + 1, args.end()});
+  return run_with_options(program, {args.begin() + 1, args.end()}, false);
 }
 
 int command_tokenize(const std::vector<std::string>& args) {
@@ -99,7 +107,7 @@ int command_bind(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<uint8_t> bound;
-  if (find_bound_program(bound)) return run_with_options(bound, args);
+  if (find_bound_program(bound)) return run_with_options(bound, args, true);
 
   if (args.empty()) {
     usage(std::cerr);
