@@ -274,15 +274,23 @@ void Keyboard::look(bool counted) {
     }
   }
   if (!counted) return;
-  if (!empty() || pending_scan_ >= 0) {
+  // Idle: the buffer has not moved since the last counted look, so nothing
+  // arrived and nothing was taken (a program waiting for a Shift key or for
+  // a key behind an unread click polls like this too).
+  const uint32_t ends = uint32_t(bda_word(pc_.mem, bda::kbd_head)) << 16 | bda_word(pc_.mem, bda::kbd_tail);
+  const bool moved = ends != last_ends_ || pending_scan_ >= 0;
+  last_ends_ = ends;
+  if (moved) {
     idle_polls_ = 0;
     live_idle_ = 0;
-  } else if (input_exhausted()) {
-    note_idle_poll();
-  } else if (live_ && pc_.backend && ++live_idle_ > kLiveSpinPolls) {
+  } else if (live_ && pc_.backend) {
     // A program spinning on the keyboard waits on host events briefly
     // instead of burning a core.
-    if (!pc_.backend->pump_events(2)) end_of_input();
+    if (++live_idle_ > kLiveSpinPolls && !pc_.backend->pump_events(2)) end_of_input();
+  } else if (script_pending() && script_[next_].kind == ScriptEvent::Wait) {
+    idle_polls_ = 0;
+  } else if (!live_) {
+    note_idle_poll();
   }
 }
 

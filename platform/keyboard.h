@@ -76,8 +76,9 @@ class Keyboard {
 
   // The program looks at the keyboard (key poll, Escape look-ahead, INT 16h
   // status): host events are pumped and the next script key enters the
-  // buffer when the buffer is empty. Counts towards the idle-poll limit
-  // when counted and nothing is there.
+  // buffer when the buffer is empty. A counted look at a buffer that has
+  // not moved since the last one counts towards the idle-poll limit when
+  // no live input is attached and no scripted wait is running.
   void look(bool counted = true);
 
   // DOS 06h with DL = FFh: a character without waiting; an extended key
@@ -108,7 +109,6 @@ class Keyboard {
   static constexpr uint32_t kLiveSpinPolls = 200;
 
  private:
-  bool input_exhausted() const { return !live_ && !script_pending(); }
   void note_idle_poll();
   bool head_wait_over();
 
@@ -123,6 +123,7 @@ class Keyboard {
   bool ending_ = false;    // the end-of-input path is running
   uint32_t idle_polls_ = 0;
   uint32_t live_idle_ = 0;
+  uint32_t last_ends_ = 0;  // head and tail at the last counted look
   EndOfInputHandler end_handler_ = nullptr;
   void* end_context_ = nullptr;
 };

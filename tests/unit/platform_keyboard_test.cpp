@@ -122,7 +122,38 @@ TEST_F(KeyboardTest, EndlessPollingAfterScriptEndsTheRun) {
         while (!kb.dos_direct_input(ch)) ++polls;
       },
       EndOfInput);
-  EXPECT_EQ(polls + 1, Keyboard::kIdlePollLimit);
+  EXPECT_GE(polls + 1, Keyboard::kIdlePollLimit);
+  EXPECT_LE(polls, Keyboard::kIdlePollLimit + 1);
+}
+
+TEST_F(KeyboardTest, PollingThatTakesNothingEndsTheRunEvenWithKeysLeft) {
+  // A paged-mode wait: looks for a Shift key while "ab" waits unread.
+  kb.set_script("ab");
+  uint32_t looks = 0;
+  EXPECT_THROW(
+      {
+        for (;;) {
+          kb.look(true);
+          ++looks;
+        }
+      },
+      EndOfInput);
+  EXPECT_LE(looks, Keyboard::kIdlePollLimit + 2);
+  uint16_t key;
+  ASSERT_TRUE(kb.peek(key));
+  EXPECT_EQ(key & 0xFF, 'a');
+}
+
+TEST_F(KeyboardTest, PollingThroughAScriptedWaitIsNotIdle) {
+  kb.set_script("{Wait:500}z");
+  uint8_t ch;
+  for (uint32_t i = 0; i < 3 * Keyboard::kIdlePollLimit; ++i) {
+    ASSERT_FALSE(kb.dos_direct_input(ch));
+    if (i % 1000 == 0) pc->clock.advance_ms(60);
+  }
+  pc->clock.advance_ms(5000);
+  ASSERT_TRUE(kb.dos_direct_input(ch));
+  EXPECT_EQ(ch, 'z');
 }
 
 TEST_F(KeyboardTest, WaitHoldsBackLaterKeys) {
