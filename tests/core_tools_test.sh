@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The zrk command line: listing round trip, tokenized files, binding, and
+# non-zero exits with a message for bad input.
+set -u
+zrk=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+fails_with() {  # fails_with TEXT COMMAND...: non-zero exit, TEXT on stderr
+  local text=$1; shift
+  "$@" > "$work/out" 2> "$work/err" && return 1
+  grep -qF -- "$text" "$work/err"
+}
+
+cat > "$work/p.bas" <<'BAS'
+10 REM round trip
+20 IF A%=0 THEN 40 ELSE PRINT "no"
+40 T$=$&100:PRINT "bound ";T$
+50 COLOR 1:P."x"
+BAS
+"$zrk" tokenize "$work/p.bas" -o "$work/p.zrk"
+check "tokenize writes a program store" test "$(head -c 1 "$work/p.zrk" | od -An -tu1 | tr -d ' ')" = 16
+"$zrk" list "$work/p.zrk" > "$work/listed"
+check "list gives the listing back" diff -u <(sed 's/COLOR/COLOUR/; s/P\."x"/PRINT"x"/' "$work/p.bas") "$work/listed"
+check "run a tokenized file" test "$("$zrk" run "$work/p.zrk" --display none -- hello world)" = "$(printf 'bound hello world\nx')"
+
+"$zrk" bind "$work/p.bas" -o "$work/prog"
+check "bound program runs with its tail" test "$("$work/prog" --display none /16 tail)" = "$(printf 'bound tail\nx')"
+check "bound program help" "$work/prog" --help > /dev/null
+"$work/prog" bind "$work/p.bas" -o "$work/again" --display none > "$work/out"
+check "bound program takes other words as its tail" grep -q "bound bind" "$work/out"
+
+printf '20 A=1\n10 B=2\n' > "$work/order.bas"
+check "lines out of order" fails_with "order.bas: line 2: line 10 is out of order" "$zrk" run "$work/order.bas"
+printf '10 PRINT "must not run"\nnonsense\n' > "$work/nonum.bas"
+check "text without a line number, nothing runs" fails_with "line 2: text without a line number" "$zrk" run "$work/nonum.bas" --display none
+check "nothing ran" test ! -s "$work/out"
+check "missing file" fails_with "cannot read" "$zrk" run "$work/absent.bas"
+check "unknown option" fails_with "unknown option --colour" "$zrk" run "$work/p.bas" --colour
+check "bad display" fails_with "--display must be" "$zrk" run "$work/p.bas" --display tv
+check "missing drive folder" fails_with "no such folder" "$zrk" run "$work/p.bas" --display none --drive "$work/absent"
+check "tail too long" fails_with "longer than 127" "$zrk" run "$work/p.bas" --display none -- "$(printf 'x%.0s' {1..130})"
+check "unknown command" fails_with "unknown command" "$zrk" frobnicate
+check "version" "$zrk" --version > /dev/null
+exit $((failures > 0))
