@@ -275,11 +275,11 @@ Value string_literal(Interp& in) {
 }
 
 // Decimal literals that need the real arithmetic are remembered with the
-// text they were read from (and the byte after it); a hit needs the same
+// text they were read from (and the two bytes after it); a hit needs the same
 // bytes at the same address, so the cache never changes a result.
 struct LiteralCacheEntry {
   uint16_t addr;
-  uint8_t length;  // bytes compared: the literal and the byte after it
+  uint8_t length;  // bytes compared: the literal and the two bytes after it
   uint8_t text[15];
   Value value;
 };
@@ -291,15 +291,15 @@ Value number_literal(Interp& in) {
   LiteralCacheEntry& e = literal_cache[(at ^ (at >> 6)) & (kLiteralCacheSize - 1)];
   if (e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
       std::memcmp(in.ws + at, e.text, e.length) == 0) {
-    in.ptr = uint16_t(at + e.length - 1);
+    in.ptr = uint16_t(at + e.length - 2);
     return e.value;
   }
   size_t pos = at;
   Value v;
   if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
   in.ptr = uint16_t(pos);
-  size_t length = pos - at + 1;
-  if (length <= sizeof e.text && pos < 0x10000) {
+  size_t length = pos - at + 2;
+  if (length <= sizeof e.text && at + length <= 0x10000) {
     e.addr = at;
     e.length = uint8_t(length);
     std::memcpy(e.text, in.ws + at, length);
