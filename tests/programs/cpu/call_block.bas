@@ -11,3 +11,5 @@
 110 PRINT ?&200;" ";?&201;" ";?buf%
 120 CALL code%+6
 130 PRINT ?&200
+140 REM a variable named only in the CALL is created first
+150 CALL code%, fresh%: PRINT fresh%
