@@ -1,17 +1,56 @@
-// Interim key input over the BIOS keyboard: the key poll with the extended
-// key translation, the Escape flag and the look-ahead. Function-key and
-// Alt-letter expansion, *EXEC input and the routine vectors come with the
-// full key poll.
 #include "input/keys.h"
 
 #include "core/interp.h"
 #include "core/loop.h"
 #include "core/workspace_map.h"
+#include "os/channels.h"
+#include "os/clock.h"
 #include "platform/pc.h"
+#include "platform/rom.h"
+#include "statements/machine_code.h"
 
 namespace zrk {
 
 namespace {
+
+constexpr uint32_t kCentisecondsPerDay = 8640000;
+
+// Alt-A..Alt-Z and code &FB: entry (code - &E0) of this table, stored in
+// ROM as length bytes and texts.
+constexpr const char* kAltTexts[27] = {
+    "AUTO", "RENUMBER", "COLOUR", "DRAW", "ELSE",  "FOR",     "GOTO",  "DEG",  "INPUT",
+    "RAD",  "CHAIN",    "LIST",   "MODE", "NEXT",  "OLD\r",   "PLOT",  "LOCAL", "RUN\r",
+    "STEP", "THEN",     "UNTIL",  "VDU",  "RESTORE", "PROC",  "REPEAT", "END", "PRINT"};
+
+constexpr int text_length(const char* s) {
+  int n = 0;
+  while (s[n] != 0) ++n;
+  return n;
+}
+
+struct AltTable {
+  uint16_t offset[27];  // of each entry's length byte, from rom::alt_key_texts
+};
+constexpr AltTable kAltTable = [] {
+  AltTable t{};
+  uint16_t p = 0;
+  for (int i = 0; i < 27; ++i) {
+    t.offset[i] = p;
+    p = uint16_t(p + 1 + text_length(kAltTexts[i]));
+  }
+  return t;
+}();
+
+uint8_t* rom_bytes(PC& pc, uint16_t offset) { return pc.mem + (uint32_t(rom::segment) << 4) + offset; }
+
+void write_alt_texts(PC& pc) {
+  for (int i = 0; i < 27; ++i) {
+    uint8_t* entry = rom_bytes(pc, uint16_t(rom::alt_key_texts + kAltTable.offset[i]));
+    int n = text_length(kAltTexts[i]);
+    entry[0] = uint8_t(n);
+    for (int k = 0; k < n; ++k) entry[1 + k] = uint8_t(kAltTexts[i][k]);
+  }
+}
 
 // Dialect code of an extended key's scan code; 0: ignored.
 uint8_t translate_scan(uint8_t scan) {
@@ -41,6 +80,9 @@ uint8_t translate_scan(uint8_t scan) {
     case 0x75: return 0x9D;
     case 0x76: return 0x9F;
     case 0x77: return 0x9C;
+    case 0x81: return 0xD0;
+    case 0x82: return 0xDA;
+    case 0x83: return 0xDB;
     case 0x84: return 0x9E;
     default: break;
   }
@@ -48,81 +90,162 @@ uint8_t translate_scan(uint8_t scan) {
   if (scan >= 0x5E && scan <= 0x67) return uint8_t(0xB1 + scan - 0x5E);
   if (scan >= 0x68 && scan <= 0x71) return uint8_t(0xC1 + scan - 0x68);
   if (scan >= 0x78 && scan <= 0x80) return uint8_t(0xD1 + scan - 0x78);
-  if (scan == 0x81) return 0xD0;
-  if (scan == 0x82) return 0xDA;
-  if (scan == 0x83) return 0xDB;
   return 0;
+}
+
+// The next character of the expansion in progress (fkey_count non-zero).
+Key next_expansion_char(Interp& in) {
+  --in.ws[cell::fkey_count];
+  uint16_t offset = in.word(cell::fkey_ptr);
+  uint16_t segment = in.word(uint16_t(cell::fkey_ptr + 2));
+  uint8_t c = in.pc.mem[((uint32_t(segment) << 4) + offset) & 0xFFFFF];
+  in.set_word(cell::fkey_ptr, uint16_t(offset + 1));
+  return Key{c, c};
+}
+
+// Starts delivering length characters from segment:offset; false when the
+// text is empty.
+bool start_expansion(Interp& in, uint16_t segment, uint16_t offset, uint8_t length) {
+  if (length == 0) return false;
+  in.set_word(cell::fkey_ptr, offset);
+  in.set_word(uint16_t(cell::fkey_ptr + 2), segment);
+  in.ws[cell::fkey_count] = length;
+  return true;
 }
 
 void end_run(void* context) { exit_to_dos(*static_cast<Interp*>(context)); }
 
-void attach(Interp& in) { in.pc.keyboard.set_end_of_input(end_run, &in); }
-
-// One key poll without waiting; -1 when no key.
-int key_poll(Interp& in) {
-  Keyboard& kb = in.pc.keyboard;
-  uint8_t ch;
-  if (!kb.dos_direct_input(ch)) return -1;
-  if (ch != 0) return ch;
-  uint8_t scan = 0;
-  if (!kb.dos_direct_input(scan)) return -1;
-  uint8_t code = translate_scan(scan);
-  return code == 0 ? -1 : code;
+void note_escape(Interp& in, uint8_t code) {
+  if (code == 27 && !(in.ws[cell::sys_flags] & cell::flag_escape_disabled))
+    in.ws[cell::sys_flags] |= cell::flag_escape_pending;
 }
 
-void note_escape(Interp& in, int key) {
-  if (key == 27 && !(in.byte(cell::sys_flags) & cell::flag_escape_disabled))
-    in.byte(cell::sys_flags) |= cell::flag_escape_pending;
-}
-
-}  // namespace
-
-uint8_t read_char(Interp& in) {
-  attach(in);
+// The default rdch_vector routine.
+Key builtin_read_key(Interp& in) {
+  const uint16_t exec = in.word(cell::exec_handle);
+  if (exec != 0) {
+    uint8_t c = channel_read_byte(in, exec);
+    if (channel_eof(in, exec)) {
+      in.set_word(cell::exec_handle, 0);
+      close_channel(in, exec);
+    }
+    return Key{c, c};
+  }
+  in.pc.keyboard.set_end_of_input(end_run, &in);
   for (;;) {
-    int key = key_poll(in);
-    if (key >= 0) {
-      note_escape(in, key);
-      return uint8_t(key);
+    Key key;
+    if (key_poll(in, key)) {
+      note_escape(in, key.code);
+      return key;
     }
     in.pc.keyboard.wait_for_key(-1);
   }
 }
 
-int read_key_timed(Interp& in, uint16_t centiseconds) {
-  attach(in);
-  uint64_t deadline = in.pc.clock.monotonic_ms() + uint64_t(centiseconds) * 10;
+// The default inkey_vector routine.
+int builtin_timed_read(Interp& in, uint16_t limit) {
+  in.pc.keyboard.set_end_of_input(end_run, &in);
+  uint32_t t = read_raw_clock(in);
+  uint32_t deadline = t + limit;
+  uint8_t last_high = uint8_t(t >> 16);
   for (;;) {
-    int key = key_poll(in);
-    if (key >= 0) {
-      note_escape(in, key);
-      return key;
+    Key key;
+    if (key_poll(in, key)) {
+      note_escape(in, key.code);
+      return key.code;
     }
-    uint64_t now = in.pc.clock.monotonic_ms();
-    if (now >= deadline) return -1;
-    in.pc.keyboard.wait_for_key(int(deadline - now));
+    t = read_raw_clock(in);
+    if (uint8_t(t >> 16) < last_high) deadline -= kCentisecondsPerDay;
+    last_high = uint8_t(t >> 16);
+    if (int32_t(t - deadline) >= 0) return -1;
+    in.pc.keyboard.wait_for_key(int((deadline - t) * 10));
   }
+}
+
+}  // namespace
+
+bool key_poll(Interp& in, Key& key) {
+  if (in.ws[cell::fkey_count] != 0) {
+    key = next_expansion_char(in);
+    return true;
+  }
+  Keyboard& kb = in.pc.keyboard;
+  uint8_t c;
+  if (!kb.dos_direct_input(c)) return false;
+  if (c != 0) {
+    key = Key{c, c};
+    return true;
+  }
+  uint8_t scan = 0;
+  if (!kb.dos_direct_input(scan)) return false;
+  const uint8_t code = translate_scan(scan);
+  if (code == 0) return false;
+  if (code >= 0xE1) {
+    const uint16_t entry = uint16_t(rom::alt_key_texts + kAltTable.offset[code - 0xE1]);
+    start_expansion(in, rom::segment, uint16_t(entry + 1), *rom_bytes(in.pc, entry));
+    key = next_expansion_char(in);
+    return true;
+  }
+  key = Key{code, 0};
+  if (code >= 0x9C) return true;
+  int number = code ^ 0x90;
+  if (number >= kFunctionKeys) number -= 12;
+  uint16_t text;
+  uint8_t length;
+  if (function_key_text(in, number, text, length) &&
+      start_expansion(in, seg::workspace, text, length))
+    key = next_expansion_char(in);
+  return true;
+}
+
+Key read_key(Interp& in) {
+  if (vector_is_builtin(in, cell::rdch_vector)) return builtin_read_key(in);
+  Registers r;
+  call_vector(in, cell::rdch_vector, r);
+  return Key{r.al(), r.ah()};
+}
+
+uint8_t read_char(Interp& in) { return read_key(in).code; }
+
+int read_key_timed(Interp& in, uint16_t centiseconds) {
+  if (vector_is_builtin(in, cell::inkey_vector)) return builtin_timed_read(in, centiseconds);
+  Registers r;
+  r.ax = centiseconds;
+  call_vector(in, cell::inkey_vector, r);
+  return r.carry() ? r.al() : -1;
 }
 
 void escape_lookahead(Interp& in) {
-  attach(in);
-  Keyboard& kb = in.pc.keyboard;
-  kb.look(false);
-  const uint8_t* bda = in.pc.mem + 0x400;
-  uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
-  uint16_t seen = in.word(cell::kbd_tail_copy);
-  if (tail != seen) {
-    if (seen >= bda::kbd_buffer && seen < bda::kbd_buffer_end && bda[seen] == 27)
-      note_escape(in, 27);
-    in.set_word(cell::kbd_tail_copy, tail);
-  }
+  in.pc.keyboard.look(false);
+  const uint8_t* bda = in.pc.mem + (uint32_t(seg::bios_data) << 4);
+  const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
+  const uint16_t seen = in.word(cell::kbd_tail_copy);
+  if (tail != seen && seen >= bda::kbd_buffer && seen < bda::kbd_buffer_end)
+    note_escape(in, bda[seen]);
+  in.set_word(cell::kbd_tail_copy, tail);
 }
 
 void flush_key_input(Interp& in) {
-  attach(in);
-  while (key_poll(in) >= 0) {
+  Key key;
+  while (key_poll(in, key)) {
   }
   escape_lookahead(in);
+}
+
+void install_key_routines(Interp& in) {
+  write_alt_texts(in.pc);
+  in.pc.keyboard.set_end_of_input(end_run, &in);
+  Cpu& cpu = in.pc.cpu;
+  cpu.set_routine_service(rom::Routine::rdch, [&in](Registers& r) {
+    Key key = builtin_read_key(in);
+    r.set_al(key.code);
+    r.set_ah(key.flag);
+  });
+  cpu.set_routine_service(rom::Routine::inkey, [&in](Registers& r) {
+    int key = builtin_timed_read(in, r.ax);
+    r.set_carry(key >= 0);
+    if (key >= 0) r.set_al(uint8_t(key));
+  });
 }
 
 }  // namespace zrk

@@ -1,18 +1,43 @@
-// Key input: the built-in read-character and read-key routines, Escape.
+// Key input: the key poll (extended-key translation, function-key and
+// Alt-letter expansion), the built-in read-character and timed-read
+// routines behind rdch_vector and inkey_vector, the Escape look-ahead and
+// the flush of keyboard input.
 #pragma once
 #include <cstdint>
+#include "input/function_keys.h"
 
 namespace zrk {
 
 struct Interp;
 
-uint8_t read_char(Interp& in);                        // through rdch_vector
-int read_key_timed(Interp& in, uint16_t centiseconds);  // through inkey_vector; -1 on time-out
-void escape_lookahead(Interp& in);                    // every 20 statements
-void flush_key_input(Interp& in);                     // key poll until empty, one look-ahead
+// A key as the poll gives it: flag equals code for a character (typed or
+// from an expansion) and is 0 for an extended code.
+struct Key {
+  uint8_t code;
+  uint8_t flag;
+  bool extended() const { return flag == 0 && code >= 0x80; }
+};
 
-// *KEY n: gives function key n (0-23) the length bytes of text, as many as
-// the function-key area has room for; returns the number stored.
-int define_function_key(Interp& in, uint8_t key, const uint8_t* text, int length);
+// One key poll without waiting; false when no key is ready.
+bool key_poll(Interp& in, Key& key);
+
+// Through rdch_vector: the next byte of the *EXEC file, else the next key,
+// waiting for it (27 sets the Escape flag unless Escape is disabled).
+Key read_key(Interp& in);
+uint8_t read_char(Interp& in);
+// Through inkey_vector: a key within the limit, -1 when the time runs out.
+// Measured on the time of day, waiting without burning the host's core.
+int read_key_timed(Interp& in, uint16_t centiseconds);
+
+// Sets the Escape flag when the first key typed since the last look is an
+// Escape; nothing is removed from the BIOS buffer.
+void escape_lookahead(Interp& in);
+// Key polls until none is ready (ends an expansion), then one look-ahead.
+void flush_key_input(Interp& in);
+
+// The built-in routines behind rdch_vector and inkey_vector as the CPU's
+// routine services (for 8086 code that calls their ROM addresses), the
+// Alt-letter texts in ROM and the run's end when a key can never come.
+void install_key_routines(Interp& in);
 
 }  // namespace zrk

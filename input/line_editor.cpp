@@ -1,50 +1,291 @@
 #include "input/line_editor.h"
+
+#include <cstring>
+
 #include "core/interp.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "os/dos_errors.h"
+#include "platform/pc.h"
+#include "screen/char_defs.h"
+#include "screen/vdu_cells.h"
 
 namespace zrk {
 
-// A plain line: characters are appended, Backspace and Delete remove the
-// last one, other control codes act on the screen; no cursor editing.
-void read_input_line(Interp& in) {
-  uint16_t line = cell::input_buffer;
-  uint16_t length = 0;
-  in.ws[line] = kCR;
-  for (;;) {
-    uint8_t c = read_char(in);
-    bool escape = in.ws[cell::sys_flags] & cell::flag_escape_pending;
-    if (c == kCR) break;
-    if (escape) {
-      write_char(in, kCR);
-      write_char(in, 10);
-      check_critical_and_escape(in);  // clears the flag and raises "Escape"
-    }
-    if (c == 8 || c == 127) {
-      if (length > 0) {
-        --length;
-        in.ws[uint16_t(line + length)] = kCR;
-        write_char(in, 8);
-        write_char(in, ' ');
-        write_char(in, 8);
+namespace {
+
+constexpr int kLineEnd = 255;         // the byte that only ever holds a CR
+constexpr int kRepeatToEnd = 0x7FFF;  // repeats until the line's start or end
+constexpr int kCopyRows = 25;
+
+// Extended key codes the editor acts on.
+enum : uint8_t {
+  kCtrlLeft = 0x80, kCtrlRight = 0x81, kIns = 0x86, kDel = 0x87, kLeft = 0x88,
+  kRight = 0x89, kDown = 0x8A, kUp = 0x8B, kShiftTab = 0x9B,
+};
+
+struct ScreenPos {
+  uint8_t row, column;
+};
+
+class LineEditor {
+ public:
+  explicit LineEditor(Interp& in) : in_(in), line_(in.ws + cell::input_buffer) {}
+
+  void run() {
+    line_[0] = kCR;
+    Key key{0, 0};
+    int repeat = 0;
+    for (;;) {
+      if (repeat == 0) {
+        key = read_through_copy_layer();
+        repeat = window_width();
       }
-    } else if (c < 32) {
-      write_char(in, c);
-    } else if (length < 255) {
-      in.ws[uint16_t(line + length)] = c;
-      ++length;
-      in.ws[uint16_t(line + length)] = kCR;
-      write_char(in, c);
-    } else {
-      write_char(in, 7);
+      --repeat;
+      escape_lookahead(in_);
+      if (in_.flags() & cell::flag_escape_pending) {
+        finish(!is_char(key, kCR));
+        return;
+      }
+      if (vdu_pending()) {
+        write_char(in_, key.code);
+        repeat = 0;
+        continue;
+      }
+      if (is_char(key, kCR)) {
+        finish(false);
+        return;
+      }
+      if (!act(key, repeat)) repeat = 0;
     }
   }
-  write_char(in, kCR);
-  write_char(in, 10);
-  in.set_word(cell::capture_ptr, cell::input_buffer);
-}
+
+ private:
+  static bool is_char(const Key& k, uint8_t c) { return k.code == c && !k.extended(); }
+
+  bool vdu_pending() const { return in_.ws[vdu::pending] != 0; }
+  int window_width() const {
+    return in_.ws[vdu::text_win_right] - in_.ws[vdu::text_win_left] + 1;
+  }
+  uint8_t& flags() { return in_.ws[cell::sys_flags]; }
+
+  // Acts on one key; false when the action found nothing to do. repeat is
+  // kept (Up, Down), raised (whole-line keys) or cleared.
+  bool act(const Key& key, int& repeat) {
+    if (key.extended()) {
+      switch (key.code) {
+        case kLeft: repeat = 0; return move_left();
+        case kRight: repeat = 0; return move_right();
+        case kUp: return move_left();
+        case kDown: return move_right();
+        case kCtrlLeft: repeat = kRepeatToEnd; return move_left();
+        case kCtrlRight: repeat = kRepeatToEnd; return move_right();
+        case kDel: repeat = 0; return delete_at();
+        case kIns:
+          repeat = 0;
+          flags() ^= cell::flag_overwrite;
+          set_cursor_shape(in_);
+          return true;
+        case kShiftTab: repeat = 0; return true;
+        default: repeat = 0; insert(key.code); return true;
+      }
+    }
+    switch (key.code) {
+      case 8:
+      case 127: repeat = 0; return delete_left();
+      case 21: repeat = kRepeatToEnd; return delete_left();
+      case 10: repeat = kRepeatToEnd; return delete_at();
+      case 16: repeat = 0; flags() ^= cell::flag_printer; return true;
+      default: break;
+    }
+    repeat = 0;
+    if (key.code < 32) {
+      write_char(in_, key.code);
+    } else {
+      insert(key.code);
+    }
+    return true;
+  }
+
+  bool move_left() {
+    if (i_ == 0) return false;
+    write_char(in_, 8);
+    --i_;
+    return true;
+  }
+
+  bool move_right() {
+    if (line_[i_] == kCR) return false;
+    echo(line_[i_]);
+    ++i_;
+    return true;
+  }
+
+  bool delete_left() { return move_left() && delete_at(); }
+
+  bool delete_at() {
+    if (line_[i_] == kCR) return false;
+    int end = i_;
+    while (end < kLineEnd && line_[end] != kCR) ++end;
+    line_[end] = kCR;
+    std::memmove(line_ + i_, line_ + i_ + 1, size_t(end - i_));
+    show_rest();
+    return true;
+  }
+
+  // Echoes the line from the position, blanks one place after it, and
+  // brings the text cursor back.
+  void show_rest() {
+    int sent = 0;
+    for (int p = i_; p < kLineEnd && line_[p] != kCR; ++p, ++sent) echo(line_[p]);
+    echo(' ');
+    for (int k = 0; k <= sent; ++k) write_char(in_, 8);
+  }
+
+  void insert(uint8_t c) {
+    if ((flags() & cell::flag_overwrite) || line_[i_] == kCR) {
+      const uint8_t replaced = line_[i_];
+      line_[i_] = c;
+      if (++i_ > kLineEnd) {
+        line_[kLineEnd] = kCR;
+        i_ = kLineEnd;
+        write_char(in_, 7);
+        return;
+      }
+      echo(c);
+      if (replaced == kCR) line_[i_] = kCR;
+      return;
+    }
+    line_[kLineEnd] = kCR;
+    std::memmove(line_ + i_ + 1, line_ + i_, size_t(kLineEnd - 1 - i_));
+    line_[i_] = c;
+    ++i_;
+    echo(c);
+    show_rest();
+  }
+
+  void finish(bool escape) {
+    for (int p = i_; p < kLineEnd && line_[p] != kCR; ++p) write_char(in_, line_[p]);
+    write_char(in_, kCR);
+    in_.set_word(cell::capture_ptr, cell::input_buffer);
+    if (escape) check_critical_and_escape(in_);  // flushes, clears the flag, raises "Escape"
+    write_char(in_, 10);
+  }
+
+  // --- the screen and the copy cursor ---
+
+  uint8_t page() const { return in_.ws[cell::display_page]; }
+  ScreenPos cursor() const {
+    ScreenPos p;
+    in_.pc.video_bios.cursor(page(), p.row, p.column);
+    return p;
+  }
+  void set_cursor(ScreenPos p) { in_.pc.video_bios.set_cursor(page(), p.row, p.column); }
+  int columns() const { return in_.pc.video_bios.columns(); }
+
+  // Echo that keeps the copy cursor on its text when the screen scrolls.
+  void echo(uint8_t c) {
+    if (!copying_) {
+      write_char(in_, c);
+      return;
+    }
+    const ScreenPos before = cursor();
+    write_char(in_, c);
+    const ScreenPos after = cursor();
+    if (after.row == before.row && after.column + 1 < before.column)
+      copy_.row = uint8_t(copy_.row == 0 ? kCopyRows - 1 : copy_.row - 1);
+  }
+
+  // Shows the character at the text cursor with its attribute XOR 7Fh (in
+  // graphics modes its glyph XORed with colour 7Fh), and the reverse.
+  void toggle_highlight() {
+    VideoBios& bios = in_.pc.video_bios;
+    const uint16_t ca = bios.read_char_attr(page());
+    const uint8_t mode = bios.current_mode();
+    const bool text_mode = mode <= 3 || mode == 7;
+    const uint8_t attr = text_mode ? uint8_t((ca >> 8) ^ 0x7F) : uint8_t(0xFF);
+    bios.write_char_attr(page(), uint8_t(ca), attr, 1);
+  }
+
+  void show_copy_cursor() {
+    edit_pos_ = cursor();
+    toggle_highlight();
+    set_cursor(copy_);
+  }
+
+  void hide_copy_cursor() {
+    set_cursor(edit_pos_);
+    toggle_highlight();
+  }
+
+  void move_copy_cursor(uint8_t code) {
+    const int last_column = columns() - 1;
+    int row = copy_.row, column = copy_.column;
+    switch (code) {
+      case kLeft:
+        column = column == 0 ? last_column : column - 1;
+        break;
+      case kRight:
+        if (++column > last_column) {
+          column = 0;
+          row = (row + 1) % kCopyRows;
+        }
+        break;
+      case kUp: row = (row + kCopyRows - 1) % kCopyRows; break;
+      default: row = (row + 1) % kCopyRows; break;
+    }
+    copy_ = ScreenPos{uint8_t(row), uint8_t(column)};
+  }
+
+  // The character under the copy cursor (0 reads as a space); the copy
+  // cursor moves one place right.
+  uint8_t copy_character() {
+    const uint8_t c = uint8_t(in_.pc.video_bios.char_at(page(), copy_.row, copy_.column));
+    move_copy_cursor(kRight);
+    return c == 0 ? uint8_t(' ') : c;
+  }
+
+  Key read_through_copy_layer() {
+    for (;;) {
+      const bool shown = copying_;
+      if (shown) show_copy_cursor();
+      const Key key = read_key(in_);
+      if (shown) hide_copy_cursor();
+      if ((!key.extended() && key.code >= 128) || vdu_pending()) return key;
+      if (!copying_) {
+        if (!is_char(key, 9)) return key;
+        copying_ = true;
+        copy_ = cursor();
+        continue;
+      }
+      if (is_char(key, 9)) {
+        const uint8_t c = copy_character();
+        return Key{c, c};
+      }
+      if (!key.extended()) return key;
+      switch (key.code) {
+        case kLeft:
+        case kRight:
+        case kUp:
+        case kDown: move_copy_cursor(key.code); continue;
+        case kShiftTab: copying_ = false; continue;
+        default: return key;
+      }
+    }
+  }
+
+  Interp& in_;
+  uint8_t* const line_;
+  int i_ = 0;  // the editing position
+  bool copying_ = false;
+  ScreenPos copy_{0, 0};
+  ScreenPos edit_pos_{0, 0};
+};
+
+}  // namespace
+
+void read_input_line(Interp& in) { LineEditor(in).run(); }
 
 }  // namespace zrk

@@ -8,7 +8,11 @@ namespace zrk {
 
 namespace {
 
-constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+// Months from the start, weekdays (0 = Sunday) from the 37th character.
+constexpr char kNames[] = "JanFebMarAprMayJunJulAugSepOctNovDecSunMonTueWedThuFriSat";
+constexpr const char* kMonths = kNames;
+constexpr const char* kWeekdays = kNames + 36;
+constexpr uint32_t kCentisecondsPerDay = 8640000;
 
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 uint8_t lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
@@ -25,10 +29,70 @@ uint32_t read_decimal(const Interp& in, uint16_t& p) {
   return n;
 }
 
+void put_two_digits(uint8_t* at, int n) {
+  at[0] = uint8_t('0' + n / 10 % 10);
+  at[1] = uint8_t('0' + n % 10);
+}
+
+void put_name(uint8_t* at, const char* names, int index) {
+  for (int i = 0; i < 3; ++i) at[i] = uint8_t(names[3 * index + i]);
+}
+
 }  // namespace
 
+uint32_t read_raw_clock(Interp& in) { return in.pc.clock.centiseconds_of_day(); }
+
+int32_t read_time(Interp& in) {
+  const uint32_t raw = read_raw_clock(in);
+  const uint8_t high = uint8_t(raw >> 16);
+  if (high < in.ws[cell::clock_last_high])
+    in.set_dword(cell::time_offset, in.dword(cell::time_offset) - kCentisecondsPerDay);
+  in.ws[cell::clock_last_high] = high;
+  return int32_t(raw - in.dword(cell::time_offset));
+}
+
+int day_of_week(int year, int month, int day) {
+  static constexpr int kMonthLengths[] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29};
+  // March is month 0; January and February belong to the year before.
+  int m = month >= 3 ? month - 3 : month + 9;
+  int y = month >= 3 ? year : year - 1;
+  int days = day - 1;
+  for (int i = 0; i < m; ++i) days += kMonthLengths[i];
+  for (int k = 1979; k < y; ++k) days += (k % 4 == 3) ? 366 : 365;  // holds the next 29 Feb
+  return (days + 4) % 7;
+}
+
+Value time_text(Interp& in) {
+  const DosDate d = in.pc.clock.date();
+  uint8_t* s = in.ws + cell::string_accumulator;
+  put_name(s, kWeekdays, day_of_week(d.year, d.month, d.day));
+  s[3] = '.';
+  put_two_digits(s + 4, d.day);
+  s[6] = ' ';
+  put_name(s + 7, kMonths, d.month - 1);
+  s[10] = ' ';
+  put_two_digits(s + 11, d.year / 100);
+  put_two_digits(s + 13, d.year % 100);
+  s[15] = ',';
+  const DosTime t = in.pc.clock.time();
+  put_two_digits(s + 16, t.hour);
+  s[18] = ':';
+  put_two_digits(s + 19, t.minute);
+  s[21] = ':';
+  put_two_digits(s + 22, t.second);
+  return Value::of_string(cell::string_accumulator, 24);
+}
+
+Value time_function(Interp& in) {
+  if (in.ws[in.ptr] == '$') {
+    ++in.ptr;
+    return time_text(in);
+  }
+  return Value::of_int(read_time(in));
+}
+
 void set_time(Interp& in, int32_t centiseconds) {
-  uint32_t raw = in.pc.clock.centiseconds_of_day();
+  uint32_t raw = read_raw_clock(in);
   in.set_dword(cell::time_offset, raw - uint32_t(centiseconds));
   in.ws[cell::clock_last_high] = uint8_t(raw >> 16);
 }

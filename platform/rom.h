@@ -34,6 +34,8 @@ constexpr Routine routine_for_vector(uint16_t cell) { return Routine((cell - 0x3
 enum class Handler : uint8_t { ctrl_c, critical_error, timer_tick };
 constexpr int kHandlers = 3;
 constexpr uint16_t handler_stub(Handler h) { return uint16_t(0x480 + 4 * int(h)); }
+// The texts of the Alt-letter keys (input/keys.cpp writes them).
+constexpr uint16_t alt_key_texts = 0x0600;
 // The far return address call_far pushes; reaching it ends the call.
 constexpr uint16_t return_stub = 0x0440;
 constexpr uint16_t trap_area_end = 0x0800;

@@ -8,6 +8,7 @@
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "platform/pc.h"
+#include "platform/rom.h"
 
 namespace zrk {
 namespace {
@@ -17,6 +18,11 @@ struct KeyInputTest : ::testing::Test {
   Interp in{*pc};
   void SetUp() override {
     std::memset(in.ws, 0, 0x10000);  // 24 empty function keys
+    // The routine vectors hold their built-in routines, as after start-up.
+    for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c += 4) {
+      in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
+      in.set_word(uint16_t(c + 2), rom::segment);
+    }
     pc->clock.use_manual(0);
   }
 };
