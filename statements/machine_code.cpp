@@ -106,8 +106,11 @@ int32_t run_machine_code(Interp& in, uint16_t address) {
 }
 
 bool vector_is_builtin(const Interp& in, uint16_t cell) {
-  return in.word(uint16_t(cell + 2)) == rom::segment &&
-         in.word(cell) == rom::routine_stub(rom::routine_for_vector(cell));
+  uint16_t off = in.word(cell), seg = in.word(uint16_t(cell + 2));
+  // 0000:0000 is the interrupt table, never a routine: a vector cleared
+  // by a program falls back to the built-in instead of running the table.
+  if (seg == 0 && off == 0) return true;
+  return seg == rom::segment && off == rom::routine_stub(rom::routine_for_vector(cell));
 }
 
 void call_vector(Interp& in, uint16_t cell, Registers& r) {

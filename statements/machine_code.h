@@ -20,7 +20,8 @@ Registers machine_code_registers(Interp& in);
 int32_t run_machine_code(Interp& in, uint16_t address);
 
 // True while the vector cell (&300, &304, &308, &30C) holds the ROM
-// address of its built-in routine.
+// address of its built-in routine, or 0000:0000 (cleared: no routine can
+// live on the interrupt table).
 bool vector_is_builtin(const Interp& in, uint16_t cell);
 
 // Calls the routine a vector names with r: the native built-in service

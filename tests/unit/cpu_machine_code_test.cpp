@@ -129,6 +129,12 @@ TEST_F(MachineCodeTest, VectorHoldingCodeRunsItAndTheBuiltInRunsNatively) {
   call_vector(in, cell::wrch_vector, r);
   EXPECT_EQ(captured(), "C");
   EXPECT_EQ(native, 'N');
+
+  // A cleared vector does not run the interrupt table as code.
+  in.set_dword(cell::wrch_vector, 0);
+  r.set_al('Z');
+  call_vector(in, cell::wrch_vector, r);
+  EXPECT_EQ(native, 'Z');
 }
 
 // Code that pushes a marker, then reaches native code (INT 61h) that writes a
