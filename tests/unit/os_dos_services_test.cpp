@@ -106,6 +106,27 @@ TEST_F(DosServices, FoldersCurrentDirectoryAndTheRootAsALimit) {
   EXPECT_EQ(dos().current_dir(5, cwd).error, dos_code::kInvalidDrive);
 }
 
+TEST_F(DosServices, EachDriveKeepsItsOwnCurrentDirectory) {
+  std::string other = root + "/other";
+  std::filesystem::create_directories(other + "/Docs");
+  std::ofstream(other + "/Docs/NOTE.TXT") << "note";
+  ASSERT_TRUE(dos().set_drive(other, 0));  // A:
+  EXPECT_EQ(dos().current_drive(), 2);
+  ASSERT_TRUE(dos().change_dir("A:DOCS").ok());  // A's directory, C stays current
+  char cwd[64];
+  dos().current_dir(1, cwd);
+  EXPECT_STREQ(cwd, "DOCS");
+  dos().current_dir(0, cwd);
+  EXPECT_STREQ(cwd, "");
+  EXPECT_EQ(read_all(open_ok("A:NOTE.TXT", 0x40)), "note");
+  EXPECT_EQ(dos().select_drive(0), Dos::kDrives);
+  EXPECT_EQ(dos().current_drive(), 0);
+  EXPECT_EQ(read_all(open_ok("NOTE.TXT", 0x40)), "note");
+  dos().select_drive(1);  // B: has no folder: nothing changes
+  EXPECT_EQ(dos().current_drive(), 0);
+  EXPECT_EQ(dos().open("B:X", 0x40).error, dos_code::kInvalidDrive);
+}
+
 TEST_F(DosServices, LinksLeadingOutOfTheDriveAreNotFollowed) {
   std::string outside = root + "_outside";
   std::filesystem::create_directories(outside);
