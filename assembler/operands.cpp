@@ -42,13 +42,9 @@ int32_t eval_number(Interp& in) {
 // After a memory keyword: a "]" is passed; an expression that follows
 // (usually "+4" or "-2") is added to the displacement.
 void read_displacement(Interp& in, Operand& op) {
-  skip_spaces(in);
-  if (in.ws[in.ptr] == ']') {
-    ++in.ptr;
-    skip_spaces(in);
-  }
+  if (in.ws[in.ptr] == ']') ++in.ptr;
   const uint8_t c = in.ws[in.ptr];
-  if (c == ',' || c == ']' || c == kTokenElse || at_statement_text_end(c)) return;
+  if (c != '+' && c != '-' && is_keyword_delimiter(c)) return;
   op.value += eval_number(in);
 }
 

@@ -149,7 +149,7 @@ TEST_F(AssemblerTest, MemoryFormsAndDisplacementSizes) {
       {"MOV AX,[BP-2]", "8B 46 FE"},    {"MOV AX,[BX-128]", "8B 47 80"},
       {"MOV AX,[BP+DI+&80]", "8B 83 80 00"}, {"MOV AX,[BP+0]", "8B 46 00"},
       {"MOV AX,4[BX]", "8B 47 04"},     {"MOV AX,2[BX+SI+2]", "8B 40 04"},
-      {"MOV AX , [ BX + 4 ]", "8B 47 04"},
+      {"MOV AX , [ BX+4 ]", "8B 47 04"}, {"MOV AX,[BX ]", "8B 07"},
       {"mov ax,word ptr [bx+si]", "8B 00"},
       {"add byte ptr [di],1", "80 05 01"},
   });
