@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/errors.h"
 #include "core/interp.h"
 #include "core/output.h"
 #include "core/text.h"
@@ -171,9 +172,14 @@ void star_spoolon(Interp& in, uint16_t arg) {
 void star_type(Interp& in, uint16_t arg) {
   int32_t h = open_channel(in, arg, 0);
   if (h == 0) raise_os_error(os_error::kFileNotFound);
-  while (!channel_eof(in, h) && !(in.ws[cell::sys_flags] & cell::flag_escape_pending)) {
-    write_char(in, channel_read_byte(in, h));
-    escape_lookahead(in);
+  try {
+    while (!channel_eof(in, h) && !(in.ws[cell::sys_flags] & cell::flag_escape_pending)) {
+      write_char(in, channel_read_byte(in, h));
+      escape_lookahead(in);
+    }
+  } catch (const BasicError&) {
+    in.pc.dos.close(uint16_t(h));  // the program never knew this file
+    throw;
   }
   close_channel(in, h);
   newline(in);
