@@ -94,6 +94,7 @@ void assemble(Interp& in) {
     } else if (c == kCR) {
       ++in.ptr;
       line_header(in);
+      in.set_word(cell::stmt_ptr, in.ptr);
       escape_lookahead(in);
       check_critical_and_escape(in);
     } else {

@@ -5,6 +5,7 @@
 
 #include "assembler_fixture.h"
 #include "core/program.h"
+#include "platform/keyboard.h"
 
 namespace zrk::test {
 namespace {
@@ -107,6 +108,21 @@ TEST_F(AssemblerTest, ErrorsReportTheLineOfTheFailingStatement) {
   load("10 [OPT 2\n20 NOP\n30 NOP:FROB\n40 ]\n");
   EXPECT_THROW(run_block(), BasicError);
   EXPECT_EQ(line_number_at(in, in.word(cell::stmt_ptr)), 30);
+}
+
+TEST_F(AssemblerTest, EscapeIsSeenAtEachNewLine) {
+  load("10 [OPT 2:NOP\n20 NOP\n30 ]\n");
+  const uint8_t* bda = pc->mem + (uint32_t(seg::bios_data) << 4);
+  in.set_word(cell::kbd_tail_copy, uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8));
+  ASSERT_TRUE(pc->keyboard.push(27, 1));
+  try {
+    run_block();
+    ADD_FAILURE() << "no Escape";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kEscape);
+  }
+  EXPECT_EQ(code_bytes(), "90");
+  EXPECT_EQ(line_number_at(in, in.word(cell::stmt_ptr)), 20);
 }
 
 TEST_F(AssemblerTest, ProgramEndingInsideABlockEndsTheRun) {

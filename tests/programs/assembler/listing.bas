@@ -19,3 +19,9 @@
 190 P%=code%
 200 [OPT 0:NOP:]
 210 PRINT ?&FE DIV 16
+220 REM Lines inside a block are traced as they are passed
+230 TRACE ON
+240 [OPT 2
+250 NOP
+260 ]:TRACE OFF
+270 PRINT "end"
