@@ -12,6 +12,7 @@
 #include "input/keys.h"
 #include "memory/variables.h"
 #include "os/channels.h"
+#include "os/clock.h"
 #include "os/commands.h"
 #include "os/dos_errors.h"
 #include "sound/sound.h"
@@ -28,11 +29,6 @@ constexpr uint8_t kEscapePollInterval = 20;
 // Thrown by run_program: unwinds every nested loop to the outermost one,
 // which continues with the line at in.ptr.
 struct RestartRun {};
-
-// TIME as a BASIC program reads it: the clock minus time_offset.
-uint32_t read_time(Interp& in) {
-  return in.pc.clock.centiseconds_of_day() - in.dword(cell::time_offset);
-}
 
 // The DATA token of the first line that begins with DATA, else the last
 // byte before the end marker.
@@ -112,10 +108,10 @@ void statement_loop(Interp& in) { run_statements(in, false); }
 
 void run_program(Interp& in) {
   in.sp = in.word(cell::himem);
-  uint32_t t = read_time(in);
+  uint32_t t = uint32_t(read_time(in));
   while ((t & 0xFFFF) == 0) {
     in.pc.clock.sleep_ms(10);  // a clock that stands still (tests) moves on
-    t = read_time(in);
+    t = uint32_t(read_time(in));
   }
   in.set_word(cell::rnd_seed, uint16_t(t));
   in.ws[cell::rnd_seed + 4] = uint8_t(t);
