@@ -90,14 +90,14 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
     std::cerr << "zrk: --drive: no such folder: " << drive << "\n";
     return 2;
   }
-  std::FILE* printer = nullptr;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> printer(nullptr, std::fclose);
   if (!options.printer.empty()) {
-    printer = std::fopen(options.printer.c_str(), "wb");
+    printer.reset(std::fopen(options.printer.c_str(), "wb"));
     if (!printer) {
       std::cerr << "zrk: --printer: cannot write " << options.printer << "\n";
       return 2;
     }
-    pc->dos.set_printer(printer);
+    pc->dos.set_printer(printer.get());
   }
 
   std::unique_ptr<Backend> backend;
@@ -157,7 +157,8 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
   }
   pc->transcript.flush();
   std::fflush(stdout);
-  if (printer) std::fclose(printer);
+  pc->dos.set_printer(nullptr);
+  printer.reset();
   if (run.status != 0) {
     std::cerr << "zrk: internal failure: " << run.failure << "\n";
     return run.status;
