@@ -1,0 +1,7 @@
+10 DIM C 10:C?0=&8C:C?1=&D8:C?2=&CB
+20 S%=USR(C) AND &FFFF
+30 O%=!&304
+40 ?C=&CB:!&304=C+S%*&10000
+50 PRINT "hidden";
+60 !&304=O%
+70 PRINT "shown ";COUNT
