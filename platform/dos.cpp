@@ -1,17 +1,15 @@
 #include "platform/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 
 #include "platform/pc.h"
 
@@ -26,13 +24,13 @@ constexpr uint8_t kAttrDirectory = 0x10;
 bool writable(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
 
 DosResult fail(uint16_t code) { return DosResult{code, 0}; }
+DosResult done(uint32_t value = 0) { return DosResult{0, value}; }
 
 // A file name cannot end in a folder separator.
 bool names_folder(const char* path) {
   size_t n = std::strlen(path);
   return n == 0 || path[n - 1] == '\\' || path[n - 1] == '/' || path[n - 1] == ':';
 }
-DosResult done(uint32_t value = 0) { return DosResult{0, value}; }
 
 }  // namespace
 
