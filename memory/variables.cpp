@@ -17,6 +17,8 @@ namespace {
 
 // Names are at most a line long; the bound keeps a scan finite on any bytes.
 constexpr int kMaxNameLength = 255;
+// An entry takes at least 7 bytes (link, &00, 4 value bytes).
+constexpr int kMaxEntries = 0x10000 / 7;
 
 // Per byte: the list head cell of a name starting with it (0: cannot start
 // a name), and whether it is a name character.
@@ -131,7 +133,9 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
   uint16_t text = uint16_t(p + 1);
   uint16_t link = head;
   uint16_t entry = in.word(head);
-  while (entry != 0) {
+  for (int walked = 0; entry != 0; ++walked) {
+    // More entries than the segment can hold: links poked into a cycle.
+    if (walked > kMaxEntries) raise_error(kNoRoom);
     // The text against the stored name, up to its &00.
     uint16_t stored = uint16_t(entry + 2);
     uint16_t i = 0;

@@ -143,6 +143,13 @@ TEST_F(EvalTest, StackSpaceCheck) {
   EXPECT_EQ(run_error("LongName=1"), kNoRoom);
 }
 
+TEST_F(EvalTest, ACycleInAListIsAnErrorNotAHang) {
+  run("A=1");
+  in.set_word(kHeap, kHeap);  // the entry's link poked to point at itself
+  EXPECT_EQ(eval("A").integer, 1);
+  EXPECT_EQ(eval_error("Ab"), kNoRoom);
+}
+
 TEST_F(EvalTest, UndefinedNameDuringAssemblyReadsPercentP) {
   in.ws[cell::opt_flags] = 0x10;
   in.set_dword(cell::resident_int('P'), 0x1234);
