@@ -244,14 +244,13 @@ Value eval_level(Interp& in, uint8_t lowest) {
 Value hex_literal(Interp& in) {
   uint32_t v = 0;
   int digits = 0;
-  for (;;) {
+  for (; digits < 255; ++digits) {  // a line holds fewer digits
     uint8_t c = in.ws[in.ptr];
     uint32_t d;
     if (c >= '0' && c <= '9') d = c - '0';
     else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else break;
     v = v << 4 | d;
-    ++digits;
     ++in.ptr;
   }
   if (digits == 0) raise_error(kBadHex);
