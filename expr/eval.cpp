@@ -123,14 +123,16 @@ void pop_number(Interp& in, Value& v) {
 
 bool compare_result(int code, int order);
 
-// The integer routines that cannot overflow or fail, applied in place;
-// false when the operator needs apply_operator.
+// The integer routines whose result is an integer, applied in place; false
+// when the operator needs apply_operator (a result that becomes a real).
 inline bool integer_in_place(uint8_t code, int32_t& x, int32_t y) {
   int32_t r;
   switch (code) {
     case kOpAnd: x &= y; return true;
     case kOpEor: x ^= y; return true;
     case kOpOr: x |= y; return true;
+    case kOpDiv: x = int_div(x, y); return true;
+    case kOpMod: x = int_mod(x, y); return true;
     case kOpAdd:
       if (__builtin_add_overflow(x, y, &r)) return false;
       x = r;
