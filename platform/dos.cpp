@@ -85,7 +85,9 @@ bool Dos::is_open(uint16_t handle) const {
 }
 
 int Dos::free_handle() const {
-  for (int i = 0; i < kMaxHandles; ++i) {
+  // Handles 0-4 stay the standard devices' even when closed: a file never
+  // gets one, so channel 0 never names a file.
+  for (int i = kFirstFileHandle; i < kMaxHandles; ++i) {
     if (handles_[i].kind == HandleKind::Closed) return i;
   }
   return -1;

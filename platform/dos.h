@@ -54,6 +54,7 @@ using DosFunction = void (*)(PC& pc);
 class Dos {
  public:
   static constexpr int kMaxHandles = 20;  // FILES=20
+  static constexpr int kFirstFileHandle = 5;  // 0-4 are the standard devices
   static constexpr int kDrives = 26;
 
   explicit Dos(PC& pc);

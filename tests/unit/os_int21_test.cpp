@@ -70,6 +70,18 @@ TEST_F(Int21, CreateWriteSeekReadClose) {
   EXPECT_EQ(file_text("Out.Txt"), "hello");
 }
 
+TEST_F(Int21, ClosedStandardHandlesAreNotGivenToFiles) {
+  put_file("F.TXT", "");
+  put(0x100, "F.TXT");
+  r.bx = 0;
+  call(0x3E00);  // close standard input
+  EXPECT_FALSE(r.carry());
+  r.dx = 0x100;
+  call(0x3D00);
+  EXPECT_FALSE(r.carry());
+  EXPECT_EQ(r.ax, 5);
+}
+
 TEST_F(Int21, ErrorsSetCarryAndAx) {
   put(0x100, "NONE.TXT");
   r.dx = 0x100;
