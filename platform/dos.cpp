@@ -32,6 +32,30 @@ bool names_folder(const char* path) {
   return n == 0 || path[n - 1] == '\\' || path[n - 1] == '/' || path[n - 1] == ':';
 }
 
+// The character device a path names, as DOS sees it in any folder and with
+// any extension: CON, PRN, LPT1-3, AUX, COM1-4 and NUL.
+enum class Device : uint8_t { None, Console, Printer, Aux, Null };
+Device device_named(const char* path) {
+  const char* name = path;
+  for (const char* c = path; *c; ++c) {
+    if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+  }
+  char base[9] = {};
+  for (int i = 0; i < 8 && name[i] && name[i] != '.'; ++i) {
+    base[i] = (name[i] >= 'a' && name[i] <= 'z') ? char(name[i] - 32) : name[i];
+  }
+  static const struct { const char* name; Device device; } kDevices[] = {
+      {"CON", Device::Console}, {"PRN", Device::Printer}, {"LPT1", Device::Printer},
+      {"LPT2", Device::Printer}, {"LPT3", Device::Printer}, {"AUX", Device::Aux},
+      {"COM1", Device::Aux}, {"COM2", Device::Aux}, {"COM3", Device::Aux},
+      {"COM4", Device::Aux}, {"NUL", Device::Null},
+  };
+  for (const auto& d : kDevices) {
+    if (std::strcmp(base, d.name) == 0) return d.device;
+  }
+  return Device::None;
+}
+
 }  // namespace
 
 Dos::Dos(PC& pc) : pc_(pc) {
@@ -141,8 +165,20 @@ DosResult Dos::open_host(const std::string& host, int flags, uint8_t access) {
   return done(uint32_t(slot));
 }
 
+DosResult Dos::open_device(const char* path) {
+  static constexpr HandleKind kKinds[] = {HandleKind::Closed, HandleKind::Output,
+                                          HandleKind::Printer, HandleKind::Aux, HandleKind::Aux};
+  HandleKind kind = kKinds[int(device_named(path))];
+  if (kind == HandleKind::Closed) return fail(dos_code::kFileNotFound);
+  int slot = free_handle();
+  if (slot < 0) return fail(dos_code::kTooManyOpenFiles);
+  handles_[slot].kind = kind;
+  return done(uint32_t(slot));
+}
+
 DosResult Dos::create(const char* path, uint8_t attributes) {
   if (names_folder(path)) return fail(dos_code::kPathNotFound);
+  if (device_named(path) != Device::None) return open_device(path);
   if (attributes & (kAttrVolume | kAttrDirectory)) return fail(dos_code::kAccessDenied);
   DosPath p;
   DosResult r = resolve(path, p, true);
@@ -162,6 +198,7 @@ DosResult Dos::open(const char* path, uint8_t access) {
   uint8_t mode = access & 0x07;
   uint8_t share = (access >> 4) & 0x07;
   if (mode > 2 || share > 4 || (access & 0x08)) return fail(dos_code::kInvalidAccess);
+  if (device_named(path) != Device::None) return open_device(path);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;

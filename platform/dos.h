@@ -80,7 +80,8 @@ class Dos {
   uint8_t select_drive(uint8_t drive);
   uint8_t current_drive() const { return current_drive_; }
 
-  // 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write (count 0
+  // 3Ch create, 3Dh open (a device name such as PRN or NUL, in any folder
+  // and with any extension, opens that device), 3Eh close, 3Fh read, 40h write (count 0
   // truncates), 42h seek (method 0 start, 1 current, 2 end), 44h/06h input
   // status (0 at the end, FFh otherwise).
   DosResult create(const char* path, uint8_t attributes);
@@ -154,6 +155,7 @@ class Dos {
   DosResult resolve(const char* path, DosPath& out, bool last_may_be_missing);
   DosResult find_scan(uint16_t slot, const FcbName pattern, uint8_t attributes, uint16_t index);
   DosResult open_host(const std::string& host, int flags, uint8_t access);
+  DosResult open_device(const char* path);
 
   PC& pc_;
   DosDrive drives_[kDrives];

@@ -77,6 +77,26 @@ TEST_F(DosServices, NamesMatchWithoutCaseAndKeepTheirHostSpelling) {
   }
 }
 
+TEST_F(DosServices, DeviceNamesOpenDevices) {
+  std::FILE* printer = std::tmpfile();
+  dos().set_printer(printer);
+  for (const char* name : {"PRN", "prn.zrk", "SUB\\LPT1.TXT", "C:\\NUL", "aux", "COM2.X"}) {
+    DosResult r = dos().create(name, 0);
+    ASSERT_TRUE(r.ok()) << name;
+    EXPECT_GE(r.value, 5u);
+    EXPECT_EQ(dos().write(uint16_t(r.value), reinterpret_cast<const uint8_t*>("ab"), 2).value, 2u);
+    dos().close(uint16_t(r.value));
+  }
+  std::rewind(printer);
+  char buf[16] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf, printer), 6u);  // PRN, prn.zrk and LPT1.TXT
+  dos().set_printer(nullptr);
+  std::fclose(printer);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 0);  // no host files
+  EXPECT_TRUE(dos().open("NUL", 0x40).ok());
+  EXPECT_FALSE(dos().open("CONSOLE", 0x40).ok());
+}
+
 TEST_F(DosServices, BadNamesAreRefused) {
   for (const char* name : {"A*B", "A?.TXT", "A.B.C", "A+B", "", "SUB\\"}) {
     EXPECT_FALSE(dos().create(name, 0).ok()) << name;
