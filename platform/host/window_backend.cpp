@@ -48,17 +48,25 @@ uint8_t extended_scan(SDL_Keycode k) {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend(PC& pc, int scale, bool sound) : pc_(pc), scale_(scale < 1 ? 1 : scale) {
-    window_ = SDL_CreateWindow("ZRK BASIC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               640 * scale_, 480 * scale_, SDL_WINDOW_RESIZABLE);
-    if (!window_) return;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_StartTextInput();
-    if (sound) open_audio();
+  // The window opens on first use, in the thread that then draws into it
+  // and pumps its events (the interpreter's), as SDL wants.
+  WindowBackend(PC& pc, int scale, bool sound) : pc_(pc), scale_(scale < 1 ? 1 : scale), sound_(sound) {
     pc_.keyboard.set_live_input(true);
     pc_.backend = this;
+  }
+
+  bool open() {
+    if (window_) return renderer_ != nullptr;
+    window_ = SDL_CreateWindow("ZRK BASIC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               640 * scale_, 480 * scale_, SDL_WINDOW_RESIZABLE);
+    if (!window_) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_StartTextInput();
+    if (sound_) open_audio();
+    return true;
   }
 
   ~WindowBackend() override {
@@ -71,10 +79,9 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
-  bool ok() const { return window_ && renderer_; }
-
   void refresh() override {
     last_refresh_ = SDL_GetTicks();
+    if (!open()) return;
     const VideoMode& m = pc_.video.mode();
     const size_t n = size_t(m.width) * m.height;
     frame_.resize(n);
@@ -111,6 +118,7 @@ class WindowBackend final : public Backend {
   }
 
   bool pump_events(int timeout_ms) override {
+    if (!open()) return false;
     SDL_Event e;
     uint32_t now = SDL_GetTicks();
     uint32_t next_frame = last_refresh_ + kFrameMs;
@@ -315,6 +323,7 @@ class WindowBackend final : public Backend {
 
   PC& pc_;
   int scale_;
+  bool sound_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -337,9 +346,11 @@ std::unique_ptr<Backend> make_window_backend(PC& pc, int scale, bool sound) {
     if (!sound || SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
     sound = false;
   }
-  auto w = std::make_unique<WindowBackend>(pc, scale, sound);
-  if (!w->ok()) return nullptr;
-  return w;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<WindowBackend>(pc, scale, sound);
 }
 
 }  // namespace zrk
