@@ -27,6 +27,7 @@ check "tokenize writes a program store" test "$(head -c 1 "$work/p.zrk" | od -An
 "$zrk" list "$work/p.zrk" > "$work/listed"
 check "list gives the listing back" diff -u <(sed 's/COLOR/COLOUR/; s/P\."x"/PRINT"x"/' "$work/p.bas") "$work/listed"
 check "run a tokenized file" test "$("$zrk" run "$work/p.zrk" --display none -- hello world)" = "$(printf 'bound hello world\nx')"
+check "options before the program" test "$("$zrk" run --display none "$work/p.zrk" -- hello world)" = "$(printf 'bound hello world\nx')"
 
 "$zrk" bind "$work/p.bas" -o "$work/prog"
 check "bound program runs with its tail" test "$("$work/prog" --display none /16 tail)" = "$(printf 'bound tail\nx')"

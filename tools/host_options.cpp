@@ -28,6 +28,24 @@ bool parse_scale(const std::string& v, int& scale) {
 
 }  // namespace
 
+bool option_takes_value(const std::string& name) {
+  static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot",
+                                           "screen-text", "scale", "printer"};
+  for (const char* k : kWithValue)
+    if (name == k) return true;
+  return false;
+}
+
+size_t find_program_argument(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    if (a.rfind("--", 0) != 0) return i;
+    if (a.find('=') == std::string::npos && option_takes_value(a.substr(2))) ++i;
+  }
+  return args.size();
+}
+
 std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -59,11 +77,7 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       out.sound = false;
       continue;
     }
-    static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot",
-                                             "screen-text", "scale", "printer"};
-    bool known = false;
-    for (const char* k : kWithValue) known = known || name == k;
-    if (!known) return "unknown option --" + name;
+    if (!option_takes_value(name)) return "unknown option --" + name;
     if (!has_value) {
       if (i + 1 >= args.size()) return "--" + name + " needs a value";
       value = args[++i];

@@ -28,6 +28,12 @@ struct HostOptions {
 // goes to the tail. Returns an error message, or "" when all is well.
 std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out);
 
+// Whether --NAME is an option followed by a value.
+bool option_takes_value(const std::string& name);
+// Index of the first argument that is neither an option nor an option's
+// value (the program of `zrk run`), or args.size() when there is none.
+size_t find_program_argument(const std::vector<std::string>& args);
+
 // The tail words joined by single spaces; "" when they do not fit in the
 // 127 characters of a DOS command tail (error set).
 std::string dos_tail(const std::vector<std::string>& words, std::string& error);

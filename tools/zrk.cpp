@@ -69,11 +69,14 @@ int run_with_options(const std::vector<uint8_t>& program, const std::vector<std:
 }
 
 int command_run(const std::vector<std::string>& args) {
-  if (args.empty() || args[0].rfind("--", 0) == 0) return fail("run: no PROGRAM given");
+  const size_t at = find_program_argument(args);
+  if (at == args.size()) return fail("run: no PROGRAM given");
   std::vector<uint8_t> program;
   std::string error;
-  if (!read_program(args[0], program, error)) return fail(error);
-  return run_with_options(program, {args.begin() + 1, args.end()}, false);
+  if (!read_program(args[at], program, error)) return fail(error);
+  std::vector<std::string> rest(args);
+  rest.erase(rest.begin() + long(at));
+  return run_with_options(program, rest, false);
 }
 
 int command_tokenize(const std::vector<std::string>& args) {
