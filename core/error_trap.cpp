@@ -1,5 +1,8 @@
 #include "core/error_trap.h"
 
+#include <cstdio>
+
+#include "core/keywords.h"
 #include "core/loop.h"
 #include "core/output.h"
 #include "core/program.h"
@@ -15,6 +18,20 @@ namespace {
 constexpr uint8_t kTokenOff = 0x87;
 constexpr uint8_t kTokenLocal = 0xEA;
 constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
+
+// The message as plain text, tokens and fragments expanded.
+void write_message_to_stderr(const uint8_t* message, uint16_t line) {
+  for (const uint8_t* p = message; *p; ++p) {
+    if (*p >= 0x0A && *p < 0x80) {
+      std::fputc(*p, stderr);
+    } else {
+      const Word w = word_of(*p);
+      std::fwrite(w.text, 1, w.length, stderr);
+    }
+  }
+  if (line != 0) std::fprintf(stderr, " at line %u", unsigned(line));
+  std::fputc('\n', stderr);
+}
 
 }  // namespace
 
@@ -47,6 +64,7 @@ void untrapped_error(Interp& in) {
   print_text(in, report_message(in));
   print_at_line(in, in.word(cell::erl));
   newline(in);
+  if (in.untrapped_to_stderr) write_message_to_stderr(report_message(in), in.word(cell::erl));
   exit_to_dos(in);
 }
 

@@ -40,6 +40,9 @@ struct Interp {
 
   // The message REPORT prints; error_msg_ptr (&EE) stands for it.
   const uint8_t* report_text = nullptr;
+  // The window closes with the run, so an untrapped error is also told on
+  // the host's standard error.
+  bool untrapped_to_stderr = false;
   bool exiting = false;  // the exit path is running
 
   StatementHandler statements[kStatementTokens] = {};

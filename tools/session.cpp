@@ -146,6 +146,7 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
 
   Interp in(*pc);
   install_handlers(in);
+  in.untrapped_to_stderr = display == Display::Window;
   for (size_t i = 0; i < program.size(); ++i) in.ws[cell::default_page + i] = program[i];
 
   Run run;
