@@ -120,7 +120,7 @@ void int10_video(PC& pc, Registers& r) {
     case 0x10: palette_functions(pc, r); break;
     case 0x11: font_information(pc, r); break;
     case 0x12:
-      if (r.bl() == 0x10) {
+      if (r.bl() == 0x10 && bios.ega_present()) {
         r.set_bh(0);     // colour
         r.set_bl(3);     // 256 KB
         r.cx = 0x0009;   // feature bits 0, switches 9

@@ -69,6 +69,7 @@ void VideoBios::sync_bda() {
 }
 
 bool VideoBios::set_mode(uint8_t mode) {
+  if (!ega_present_ && (mode & 0x7F) > 0x07) return false;
   if (!pc_.video.set_mode(mode & 0x7F, (mode & 0x80) != 0)) return false;
   sync_bda();
   pc_.mouse.mode_changed();

@@ -64,7 +64,10 @@ class VideoBios {
   void set_all_palette(const uint8_t table[17]);
   void set_dac_register(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
   // 12h/BL = 10h: EGA information (installed: BH colour 0, BL memory 3 = 256 KB).
-  bool ega_present() const { return true; }
+  // The adapter is a VGA; with the EGA taken away (a CGA machine, for
+  // tests) 12h leaves BL alone and the EGA and VGA modes cannot be set.
+  bool ega_present() const { return ega_present_; }
+  void set_ega_present(bool present) { ega_present_ = present; }
 
   // Number of times the bell sounded (teletype of 7).
   uint32_t bells() const { return bells_; }
@@ -92,6 +95,7 @@ class VideoBios {
 
   PC& pc_;
   uint32_t bells_ = 0;
+  bool ega_present_ = true;
   mutable uint8_t glyph_buffer_[16] = {};
 };
 

@@ -44,6 +44,17 @@ TEST_F(BiosTest, SetModeUpdatesDataAreaAndReadMode) {
   EXPECT_NE(ega.bl(), 0x10);
 }
 
+TEST_F(BiosTest, WithoutAnEgaOnlyCgaModesExist) {
+  bios.set_ega_present(false);
+  EXPECT_EQ(call(0x1200, 0x0010).bl(), 0x10);
+  call(0x0010);
+  EXPECT_EQ(call(0x0F00).al(), 0x03);
+  call(0x0004);
+  EXPECT_EQ(call(0x0F00).al(), 0x04);
+  call(0x000D);
+  EXPECT_EQ(call(0x0F00).al(), 0x04);
+}
+
 TEST_F(BiosTest, CursorPositionAndShapeRoundTrip) {
   call(0x0003);
   call(0x0200, 0x0000, 0, 0x0C22);  // row 12, column 34
