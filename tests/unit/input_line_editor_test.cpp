@@ -2,6 +2,8 @@
 // full lines, Escape, VDU codes typed into the line and the copy cursor.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "input/line_editor.h"
 #include "tests/unit/input_fixture.h"
 
@@ -172,6 +174,57 @@ TEST_F(LineEditorTest, CopyCursorFollowsItsTextWhenTheScreenScrolls) {
   keys += "\\t\\t\\t\\r";  // the e written in the last column scrolls the screen
   ASSERT_EQ(edit(keys), -1);
   EXPECT_EQ(line(), "hel");
+}
+
+// Random editing against a plain model of the line: every key's effect on
+// the text and the position, with the 255-character limit.
+TEST_F(LineEditorTest, RandomEditingMatchesAModelOfTheLine) {
+  const char* keys[] = {"{Left}", "{Right}", "{Up}", "{Down}", "{Ctrl-Left}", "{Ctrl-Right}",
+                        "{Del}", "{Ins}", "\\b", "\\x7F", "\\x15", "\\x0A"};
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::string model, script;
+    size_t pos = 0;
+    bool overwrite = in.flags() & cell::flag_overwrite;
+    for (int n = 0; n < 400; ++n) {
+      const int k = int(random() % 20);
+      if (k >= 12) {  // a run of characters, sometimes long enough to fill the line
+        const int run = (random() % 8 == 0) ? 120 : 1;
+        for (int r = 0; r < run; ++r) {
+          const char c = char('a' + random() % 26);
+          script += c;
+          if (overwrite || pos == model.size()) {
+            if (pos == 255) continue;  // full: the bell
+            if (pos == model.size()) model += c; else model[pos] = c;
+          } else {
+            model.insert(pos, 1, c);
+            if (model.size() > 255) model.resize(255);
+          }
+          ++pos;
+        }
+        continue;
+      }
+      script += keys[k];
+      switch (k) {
+        case 0: if (pos > 0) --pos; break;
+        case 1: if (pos < model.size()) ++pos; break;
+        case 2: pos = pos > 80 ? pos - 80 : 0; break;
+        case 3: pos = std::min(model.size(), pos + 80); break;
+        case 4: pos = 0; break;
+        case 5: pos = model.size(); break;
+        case 6: if (pos < model.size()) model.erase(pos, 1); break;
+        case 7: overwrite = !overwrite; break;
+        case 8:
+        case 9: if (pos > 0) model.erase(--pos, 1); break;
+        case 10: model.erase(0, pos); pos = 0; break;
+        case 11: model.erase(pos); break;
+      }
+    }
+    vdu({12});
+    ASSERT_EQ(edit(script + "\\r"), -1) << "trial " << trial;
+    ASSERT_EQ(line(), model) << "trial " << trial;
+    ASSERT_EQ(in.ws[cell::input_buffer + model.size()], 13);
+  }
 }
 
 }  // namespace
