@@ -4,14 +4,6 @@
 
 namespace zrk {
 
-// Frames stay where they are when HIMEM moves under them (HIMEM= with a
-// non-empty stack), so only the pointer at HIMEM itself means "empty".
-bool stack_empty(const Interp& in) { return in.sp == in.word(cell::himem); }
-
-uint16_t top_frame_kind(const Interp& in) {
-  return stack_empty(in) ? 0 : in.word(in.sp);
-}
-
 uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
   stack_space_check(in);
   in.sp = uint16_t(in.sp - size);
@@ -29,7 +21,7 @@ void push_error_local_frame(Interp& in) {
   in.set_word(uint16_t(f + frame::saved_handler), handler);
 }
 
-void unwind_error_local_frames(Interp& in) {
+void pop_error_local_frames(Interp& in) {
   while (top_frame_kind(in) == kFrameErrorLocal) {
     in.set_word(cell::error_stack_mark, in.word(uint16_t(in.sp + frame::saved_mark)));
     in.set_word(cell::error_handler_ptr, in.word(uint16_t(in.sp + frame::saved_handler)));
@@ -100,7 +92,7 @@ uint16_t unwind_locals(Interp& in) {
   for (;;) {
     uint16_t kind = top_frame_kind(in);
     if (kind == kFrameErrorLocal) {
-      unwind_error_local_frames(in);
+      pop_error_local_frames(in);
     } else if (kind == kFrameLocal) {
       restore_local_frame(in);
     } else {

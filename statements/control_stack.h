@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "core/workspace_map.h"
 #include "memory/variables.h"
 
 namespace zrk {
@@ -40,9 +41,13 @@ constexpr uint16_t local_type = 5;    // LocalFrame: variable type
 constexpr uint16_t local_data = 6;    // LocalFrame: high word, low word / characters
 }  // namespace frame
 
-bool stack_empty(const Interp& in);
+// Frames stay where they are when HIMEM moves under them (HIMEM= with a
+// non-empty stack), so only the pointer at HIMEM itself means "empty".
+inline bool stack_empty(const Interp& in) { return in.sp == in.word(cell::himem); }
 // Kind of the top frame; 0 when the stack is empty.
-uint16_t top_frame_kind(const Interp& in);
+inline uint16_t top_frame_kind(const Interp& in) {
+  return stack_empty(in) ? 0 : in.word(in.sp);
+}
 // stack_space_check, then reserves size bytes and writes the kind word;
 // returns the new stack pointer (the frame's address).
 uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind);
@@ -52,7 +57,10 @@ void drop_frame(Interp& in, uint16_t size);
 // ErrorLocalFrame; the caller then sets both cells.
 void push_error_local_frame(Interp& in);
 // Pops ErrorLocalFrames from the top, restoring the error-trap cells.
-void unwind_error_local_frames(Interp& in);
+void pop_error_local_frames(Interp& in);
+inline void unwind_error_local_frames(Interp& in) {
+  if (top_frame_kind(in) == kFrameErrorLocal) pop_error_local_frames(in);
+}
 
 // Saves a variable's current value in a LocalFrame.
 void push_local_frame(Interp& in, VarRef ref);
