@@ -179,6 +179,22 @@ TEST_F(Commands, MachineCodeReachesTheInterpreterThroughTheCliRoutine) {
   EXPECT_EQ(error_of([&] { pc->cpu.call_far(rom::segment, rom::cli, r); }), os_error::kFileNotFound);
 }
 
+TEST_F(Commands, EscapeStopsTypeAndLeavesNoExecFile) {
+  put_file("LONG.ZRK", std::string(5000, 'x'));
+  put_file("IN.ZRK", "keys");
+  run("EXEC IN");
+  pc->keyboard.reset();
+  // The look-ahead has seen the buffer as it is; then Escape is typed.
+  uint8_t* bda = pc->mem + 0x400;
+  in.set_word(cell::kbd_tail_copy, uint16_t(bda[0x1C] | bda[0x1D] << 8));
+  ASSERT_TRUE(pc->keyboard.push(27, 0x01));
+  EXPECT_EQ(error("TYPE LONG"), kEscape);
+  EXPECT_FALSE(in.ws[cell::sys_flags] & cell::flag_escape_pending);
+  EXPECT_FALSE(in.pc.dos.is_open(6));  // TYPE's file
+  EXPECT_EQ(in.word(cell::exec_handle), 0);
+  EXPECT_FALSE(in.pc.dos.is_open(5));
+}
+
 TEST_F(Commands, ExecOpensOnce) {
   put_file("IN.ZRK", "keys");
   EXPECT_EQ(error("EXEC NONE"), os_error::kFileNotFound);
