@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "expr/arith.h"
 #include "expr/number_text.h"
+#include "memory/arrays.h"
 #include "memory/strings.h"
 #include "memory/variables.h"
 
@@ -337,17 +338,20 @@ Value variable_value(Interp& in) {
     RefResult r = lookup_name(in, name);
     if (r == RefResult::NotVariable) raise_error(kSyntaxError);
     if (r == RefResult::NotFound) return undefined_name(in, name.array);
-    if (!name.array) {
-      uint16_t addr = name.addr;
-      uint8_t type = name.type;
-      if (type & 0x80) return load_value(in, VarRef{addr, type});
-      uint16_t p = in.ptr;
-      while (in.ws[p] == ' ') ++p;
-      if (in.ws[p] != '?' && in.ws[p] != '!') {
-        in.ptr = p;
-        if (type == kTypeInteger) return Value::of_int(int32_t(in.dword(addr)));
-        return load_value(in, VarRef{addr, type});
-      }
+    uint8_t type = name.type;
+    if (name.array) {
+      VarRef element{element_address(in, name.addr, type), type};
+      if (!(type & 0x80)) apply_binary_indirection(in, element);
+      return load_value(in, element);
+    }
+    uint16_t addr = name.addr;
+    if (type & 0x80) return load_value(in, VarRef{addr, type});
+    uint16_t p = in.ptr;
+    while (in.ws[p] == ' ') ++p;
+    if (in.ws[p] != '?' && in.ws[p] != '!') {
+      in.ptr = p;
+      if (type == kTypeInteger) return Value::of_int(int32_t(in.dword(addr)));
+      return load_value(in, VarRef{addr, type});
     }
     in.ptr = start;
   }

@@ -68,7 +68,8 @@ void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
 }
 
-// Two-operand indirection after a numeric variable: v?f or v!f.
+}  // namespace
+
 void apply_binary_indirection(Interp& in, VarRef& ref) {
   skip_spaces(in);
   uint8_t c = in.ws[in.ptr];
@@ -79,8 +80,6 @@ void apply_binary_indirection(Interp& in, VarRef& ref) {
   ref.addr = uint16_t(base + offset);
   ref.type = c == '?' ? kTypeByte : kTypeInteger;
 }
-
-}  // namespace
 
 void raise_no_room() { raise_error(kNoRoom); }
 

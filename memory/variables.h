@@ -42,6 +42,9 @@ uint16_t create_variable(Interp& in, uint16_t link);
 // whether the name ends in "(", out.type is the name's type and in.ptr is
 // left at the name's start.
 RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link = nullptr, bool* array = nullptr);
+// Two-operand indirection: after a numeric reference, "?f" or "!f" turns
+// it into the byte or integer at its value plus f.
+void apply_binary_indirection(Interp& in, VarRef& ref);
 VarRef find_or_create(Interp& in);              // INPUT, READ, LOCAL, parameters
 void store_number(Interp& in, VarRef ref, const Value& number);
 void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and strings
