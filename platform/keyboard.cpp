@@ -243,21 +243,23 @@ void Keyboard::set_shift_state(uint8_t bits) { pc_.mem[kBda + bda::shift_flags] 
 void Keyboard::set_script(std::string_view text, bool escapes) {
   script_ = parse_key_script(text, escapes);
   next_ = 0;
+  head_since_ms_ = pc_.clock.monotonic_ms();
   click_seen_down_ = false;
-  wait_started_ = false;
   idle_polls_ = 0;
 }
 
-bool Keyboard::head_wait_over() {
-  const ScriptEvent& e = script_[next_];
-  uint64_t now = pc_.clock.monotonic_ms();
-  if (!wait_started_) {
-    wait_started_ = true;
-    wait_until_ms_ = now + uint64_t(e.centiseconds) * 10;
-  }
-  if (now < wait_until_ms_) return false;
-  wait_started_ = false;
+void Keyboard::advance_script() {
   ++next_;
+  head_since_ms_ = pc_.clock.monotonic_ms();
+}
+
+uint64_t Keyboard::head_wait_until() const {
+  return head_since_ms_ + uint64_t(script_[next_].centiseconds) * 10;
+}
+
+bool Keyboard::head_wait_over() {
+  if (pc_.clock.monotonic_ms() < head_wait_until()) return false;
+  advance_script();
   return true;
 }
 
@@ -268,7 +270,7 @@ void Keyboard::look(bool counted) {
     const ScriptEvent& e = script_[next_];
     if (e.kind == ScriptEvent::Key) {
       push(e.ch, e.scan);
-      ++next_;
+      advance_script();
     } else if (e.kind != ScriptEvent::Wait || !head_wait_over()) {
       break;
     }
@@ -339,11 +341,11 @@ bool Keyboard::wait_for_key(int timeout_ms) {
         // with the button up.
         pc_.mouse.host_move(e.x, e.y);
         click_seen_down_ = false;
-        ++next_;
+        advance_script();
         continue;
       }
-      if (e.kind == ScriptEvent::Wait && wait_started_ && wait_until_ms_ > now)
-        limit = std::min<uint64_t>(limit, wait_until_ms_ - now);
+      if (e.kind == ScriptEvent::Wait && head_wait_until() > now)
+        limit = std::min<uint64_t>(limit, head_wait_until() - now);
       if (pc_.backend) {
         if (!pc_.backend->pump_events(int(limit))) end_of_input();
       } else {
@@ -372,7 +374,7 @@ bool Keyboard::script_click(uint16_t& x, uint16_t& y, bool& down) {
   } else {
     click_seen_down_ = false;
     down = false;
-    ++next_;
+    advance_script();
   }
   idle_polls_ = 0;
   return true;

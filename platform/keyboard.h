@@ -110,15 +110,17 @@ class Keyboard {
 
  private:
   void note_idle_poll();
+  // A wait at the head of the script runs from when it got there.
   bool head_wait_over();
+  uint64_t head_wait_until() const;
+  void advance_script();
 
   PC& pc_;
   std::vector<ScriptEvent> script_;
   size_t next_ = 0;
   bool live_ = false;
   bool click_seen_down_ = false;
-  bool wait_started_ = false;
-  uint64_t wait_until_ms_ = 0;
+  uint64_t head_since_ms_ = 0;  // when the head item became the head
   int pending_scan_ = -1;  // DOS 06h: scan code still to deliver
   bool ending_ = false;    // the end-of-input path is running
   uint32_t idle_polls_ = 0;
