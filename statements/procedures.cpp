@@ -145,9 +145,15 @@ void assign_top_argument(Interp& in) {
     store_value(in, formal, Value::of_string(data, len));
     drop_frame(in, uint16_t(kArgHeader + len));
   } else {
-    uint8_t bytes[5];
-    for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
-    store_number(in, formal, unpack_real(bytes));
+    Value v;
+    if (in.ws[uint16_t(data + 4)] == 0) {
+      v = Value::of_int(int32_t(in.dword(data)));  // the integer form needs no unpacking
+    } else {
+      uint8_t bytes[5];
+      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
+      v = unpack_real(bytes);
+    }
+    store_number(in, formal, v);
     drop_frame(in, uint16_t(kArgHeader + 5));
   }
 }
@@ -289,21 +295,55 @@ Next statement_endproc(Interp& in) {
   return Next::Statement;
 }
 
+namespace {
+
+// True when the text from start to end is a bare variable name (no
+// subscript, no indirection): finding it again has no effects and gives the
+// same variable.
+bool is_plain_name(const Interp& in, uint16_t start, uint16_t end) {
+  if (start == end || !is_name_char(in.ws[start])) return false;
+  for (uint16_t p = start; p != end; ++p) {
+    uint8_t c = in.ws[p];
+    if (!is_name_char(c) && c != '%' && c != '$') return false;
+  }
+  return true;
+}
+
+void set_to_zero(Interp& in, VarRef ref) {
+  if (ref.type & 0x80) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
+  else store_number(in, ref, Value::of_int(0));
+}
+
+}  // namespace
+
 Next statement_local(Interp& in) {
   uint16_t kind = top_frame_kind(in);
   if (kind != kFrameProc && kind != kFrameFn && kind != kFrameLocal) raise_error(kNotLocal);
+  // The second walk sets the variables to zero. Bare names are remembered
+  // from the first walk; a list with anything else is read again.
+  constexpr int kRemembered = 16;
+  VarRef remembered[kRemembered];
+  int count = 0;
+  bool all_plain = true;
   uint16_t list = in.ptr;
   for (;;) {
-    push_local_frame(in, find_or_create(in));
+    skip_spaces(in);
+    uint16_t start = in.ptr;
+    VarRef ref = find_or_create(in);
+    push_local_frame(in, ref);
+    if (count < kRemembered && is_plain_name(in, start, in.ptr)) remembered[count++] = ref;
+    else all_plain = false;
     if (peek_char(in) != ',') break;
     ++in.ptr;
   }
   uint16_t end = in.ptr;
+  if (all_plain) {
+    for (int i = 0; i < count; ++i) set_to_zero(in, remembered[i]);
+    return Next::Statement;
+  }
   in.ptr = list;
   for (;;) {
-    VarRef ref = find_or_create(in);
-    if (ref.type & 0x80) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
-    else store_number(in, ref, Value::of_int(0));
+    set_to_zero(in, find_or_create(in));
     if (peek_char(in) != ',') break;
     ++in.ptr;
   }
