@@ -46,10 +46,10 @@ void assemble_statement(Interp& in) {
     ++in.ptr;
     define_label(in);
     listed.label_end = in.ptr;
-    skip_operand_separators(in);
   }
   skip_spaces(in);
   listed.text_start = in.ptr;
+  skip_operand_separators(in);
 
   if (!at_statement_text_end(in.ws[in.ptr])) {
     int m;
