@@ -21,8 +21,6 @@ namespace {
 
 constexpr uint8_t kOptAfterBlock = kOptListing | kOptErrors;
 
-bool at_statement_text_end(uint8_t c) { return c == ':' || c == ';' || c == '\\' || c == kCR; }
-
 // ".name": the variable is found or created and takes P%'s low word.
 void define_label(Interp& in) {
   const VarRef ref = find_or_create(in);
@@ -51,7 +49,7 @@ void assemble_statement(Interp& in) {
   listed.text_start = in.ptr;
   skip_operand_separators(in);
 
-  if (!at_statement_text_end(in.ws[in.ptr])) {
+  if (!is_statement_text_end(in.ws[in.ptr])) {
     int m;
     for (;;) {
       m = match_mnemonic(in);

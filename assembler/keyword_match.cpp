@@ -15,6 +15,8 @@ bool is_keyword_delimiter(uint8_t c) {
   }
 }
 
+bool is_statement_text_end(uint8_t c) { return c == ':' || c == ';' || c == '\\' || c == kCR; }
+
 void skip_operand_separators(Interp& in) {
   while (in.ws[in.ptr] == ' ' || in.ws[in.ptr] == ',' || in.ws[in.ptr] == ']') ++in.ptr;
 }

@@ -12,6 +12,10 @@ struct Interp;
 // The characters that end a keyword: space , ] + - \ ; : CR.
 bool is_keyword_delimiter(uint8_t c);
 
+// The characters an assembler statement's text ends at: ":", ";", "\\"
+// (a comment) and CR.
+bool is_statement_text_end(uint8_t c);
+
 // Skips spaces, commas and "]" at in.ptr.
 void skip_operand_separators(Interp& in);
 

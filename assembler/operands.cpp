@@ -31,8 +31,6 @@ int match_operand_keyword(Interp& in, int first, int last) {
   return -1;
 }
 
-bool at_statement_text_end(uint8_t c) { return c == ':' || c == ';' || c == '\\' || c == kCR; }
-
 int32_t eval_number(Interp& in) {
   const Value v = eval_expression(in);
   if (v.is_string()) raise_error(kTypeMismatch);
@@ -60,7 +58,7 @@ void read_plain(Interp& in, Operand& op) {
     op.value = int32_t(uint16_t(eval_number(in)));
     return;
   }
-  if (at_statement_text_end(c)) return;
+  if (is_statement_text_end(c)) return;
   const Value v = eval_expression(in);
   if (v.is_string()) {
     op.cls = cls::kImm;
