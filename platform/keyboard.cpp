@@ -148,7 +148,7 @@ std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes) {
         case 'b': events.push_back(key_event(8, 0x0E)); ++i; continue;
         case '\\': events.push_back(char_event('\\')); ++i; continue;
         case 'x':
-          if (i + 3 < text.size() + 0 && hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {
+          if (i + 3 < text.size() && hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {
             events.push_back(char_event(uint8_t(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]))));
             i += 3;
             continue;

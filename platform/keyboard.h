@@ -4,7 +4,11 @@
 // first, then the scan code), head word at 0040:001A, tail at 0040:001C,
 // so 8086 code and the Escape look-ahead see exactly what is queued.
 // Keys arrive from the key script (one at a time, when the program looks
-// and the buffer is empty) or from a live backend (window, terminal).
+// and the buffer is empty) or from a live backend (window, terminal). A
+// scripted wait holds back what follows for its time, counted from when it
+// reached the head of the script; a click is seen down by one mouse read and
+// up by the next. A program that keeps looking while nothing can arrive
+// (script used up, no live input) ends through end_of_input().
 #pragma once
 #include <cstdint>
 #include <string_view>
