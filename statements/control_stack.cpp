@@ -49,21 +49,23 @@ void push_local_frame(Interp& in, VarRef ref) {
       in.ws[uint16_t(f + frame::local_data + i)] = in.ws[uint16_t(text + i)];
     return;
   }
+  uint8_t* const ws = in.ws;  // a local: stores through ws would reload in.ws
   uint8_t exponent = 0;
-  uint16_t high = 0, low;
-  if (ref.type == kTypeByte) {
-    low = in.ws[ref.addr];
-  } else {
-    low = in.word(ref.addr);
-    high = in.word(uint16_t(ref.addr + 2));
-    if (ref.type == kTypeReal) exponent = in.ws[uint16_t(ref.addr + 4)];
+  uint8_t value[4] = {ws[ref.addr], 0, 0, 0};
+  if (ref.type != kTypeByte) {
+    for (uint16_t i = 1; i < 4; ++i) value[i] = ws[uint16_t(ref.addr + i)];
+    if (ref.type == kTypeReal) exponent = ws[uint16_t(ref.addr + 4)];
   }
   uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
-  in.set_word(uint16_t(f + frame::local_var), ref.addr);
-  in.ws[uint16_t(f + frame::local_size)] = exponent;
-  in.ws[uint16_t(f + frame::local_type)] = ref.type;
-  in.set_word(uint16_t(f + frame::local_data), high);
-  in.set_word(uint16_t(f + frame::local_data + 2), low);
+  ws[uint16_t(f + frame::local_var)] = uint8_t(ref.addr);
+  ws[uint16_t(f + frame::local_var + 1)] = uint8_t(ref.addr >> 8);
+  ws[uint16_t(f + frame::local_size)] = exponent;
+  ws[uint16_t(f + frame::local_type)] = ref.type;
+  // The high word, then the low word.
+  ws[uint16_t(f + frame::local_data)] = value[2];
+  ws[uint16_t(f + frame::local_data + 1)] = value[3];
+  ws[uint16_t(f + frame::local_data + 2)] = value[0];
+  ws[uint16_t(f + frame::local_data + 3)] = value[1];
 }
 
 void restore_local_frame(Interp& in) {
@@ -76,14 +78,16 @@ void restore_local_frame(Interp& in) {
     drop_frame(in, uint16_t(frame::local_data + length));
     return;
   }
-  uint16_t high = in.word(uint16_t(f + frame::local_data));
-  uint16_t low = in.word(uint16_t(f + frame::local_data + 2));
-  if (ref.type == kTypeByte) {
-    in.ws[ref.addr] = uint8_t(low);
-  } else {
-    in.set_word(ref.addr, low);
-    in.set_word(uint16_t(ref.addr + 2), high);
-    if (ref.type == kTypeReal) in.ws[uint16_t(ref.addr + 4)] = in.ws[uint16_t(f + frame::local_size)];
+  uint8_t* const ws = in.ws;
+  const uint8_t value[4] = {ws[uint16_t(f + frame::local_data + 2)],
+                            ws[uint16_t(f + frame::local_data + 3)],
+                            ws[uint16_t(f + frame::local_data)],
+                            ws[uint16_t(f + frame::local_data + 1)]};
+  const uint8_t exponent = ws[uint16_t(f + frame::local_size)];
+  ws[ref.addr] = value[0];
+  if (ref.type != kTypeByte) {
+    for (uint16_t i = 1; i < 4; ++i) ws[uint16_t(ref.addr + i)] = value[i];
+    if (ref.type == kTypeReal) ws[uint16_t(ref.addr + 4)] = exponent;
   }
   drop_frame(in, kNumericLocalFrameSize);
 }

@@ -121,20 +121,25 @@ constexpr uint16_t kArgHeader = 4;
 
 void push_argument(Interp& in, VarRef formal, const Value& v) {
   stack_space_check(in);
+  // Locals: stores through ws would otherwise make the compiler reload in.ws and in.sp.
+  uint8_t* const ws = in.ws;
+  uint16_t sp;
   if (v.is_string()) {
-    in.sp = uint16_t(in.sp - kArgHeader - v.str_len);
+    sp = uint16_t(in.sp - kArgHeader - v.str_len);
     for (uint16_t i = 0; i < v.str_len; ++i)
-      in.ws[uint16_t(in.sp + kArgHeader + i)] = in.ws[uint16_t(v.str_addr + i)];
-    in.ws[uint16_t(in.sp + 3)] = v.str_len;
+      ws[uint16_t(sp + kArgHeader + i)] = ws[uint16_t(v.str_addr + i)];
+    ws[uint16_t(sp + 3)] = v.str_len;
   } else {
-    in.sp = uint16_t(in.sp - kArgHeader - 5);
+    sp = uint16_t(in.sp - kArgHeader - 5);
     uint8_t bytes[5];
     pack_real(v, bytes);
-    for (uint16_t i = 0; i < 5; ++i) in.ws[uint16_t(in.sp + kArgHeader + i)] = bytes[i];
-    in.ws[uint16_t(in.sp + 3)] = 0;
+    for (uint16_t i = 0; i < 5; ++i) ws[uint16_t(sp + kArgHeader + i)] = bytes[i];
+    ws[uint16_t(sp + 3)] = 0;
   }
-  in.set_word(in.sp, formal.addr);
-  in.ws[uint16_t(in.sp + 2)] = formal.type;
+  in.sp = sp;
+  ws[sp] = uint8_t(formal.addr);
+  ws[uint16_t(sp + 1)] = uint8_t(formal.addr >> 8);
+  ws[uint16_t(sp + 2)] = formal.type;
 }
 
 void assign_top_argument(Interp& in) {
