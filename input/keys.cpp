@@ -219,9 +219,14 @@ void escape_lookahead(Interp& in) {
   in.pc.keyboard.look(false);
   const uint8_t* bda = in.pc.mem + (uint32_t(seg::bios_data) << 4);
   const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
-  const uint16_t seen = in.word(cell::kbd_tail_copy);
-  if (tail != seen && seen >= bda::kbd_buffer && seen < bda::kbd_buffer_end)
-    note_escape(in, bda[seen]);
+  uint16_t seen = in.word(cell::kbd_tail_copy);
+  if (tail != seen) {
+    // Before the first look (the cell starts at 0) the oldest key in the
+    // buffer is the first one typed.
+    if (seen < bda::kbd_buffer || seen >= bda::kbd_buffer_end)
+      seen = uint16_t(bda[bda::kbd_head] | bda[bda::kbd_head + 1] << 8);
+    if (seen >= bda::kbd_buffer && seen < bda::kbd_buffer_end) note_escape(in, bda[seen]);
+  }
   in.set_word(cell::kbd_tail_copy, tail);
 }
 

@@ -165,5 +165,18 @@ TEST_F(InputTest, GamePortWithNothingAttached) {
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(game_port_reading(in, n), 65280) << n;
 }
 
+TEST_F(InputTest, FirstLookAheadSeesAnEscapeTypedBeforeIt) {
+  pc->keyboard.push(27, 0x01);
+  escape_lookahead(in);  // kbd_tail_copy still holds its start value 0
+  EXPECT_TRUE(escape_pending());
+  EXPECT_EQ(read_char(in), 27);  // still in the buffer
+  in.ws[cell::sys_flags] = 0;
+  in.set_word(cell::kbd_tail_copy, 0);
+  pc->keyboard.push('a', 0x1E);
+  pc->keyboard.push(27, 0x01);
+  escape_lookahead(in);  // only the first key typed since the last look counts
+  EXPECT_FALSE(escape_pending());
+}
+
 }  // namespace
 }  // namespace zrk::test
