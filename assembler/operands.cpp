@@ -21,8 +21,7 @@ constexpr const char* kKeywords[] = {
     "ES", "CS", "SS", "DS",
     "BYTEPTR", "WORDPTR",
 };
-constexpr int kBytePtr = 28;
-constexpr int kWordPtr = 29;
+constexpr int kBytePtr = 28;  // then WORDPTR
 constexpr int kKeywordCount = int(sizeof kKeywords / sizeof kKeywords[0]);
 
 int match_operand_keyword(Interp& in, int first, int last) {
@@ -45,8 +44,6 @@ void read_displacement(Interp& in, Operand& op) {
   if (c != '+' && c != '-' && is_keyword_delimiter(c)) return;
   op.value += eval_number(in);
 }
-
-void read_memory(Interp& in, Operand& op);
 
 // No keyword: a direct address, no operand, or an expression (an immediate,
 // a string, or a displacement when a memory form follows it).
@@ -80,24 +77,28 @@ void read_plain(Interp& in, Operand& op) {
   op.value = n;
 }
 
-// The operand after a segment override or a size keyword: a memory form,
-// or a direct address; a further size keyword or override may come first.
-void read_memory(Interp& in, Operand& op) {
+// An operand; after a segment override or a size keyword (memory_only) it
+// must be a memory form or a direct address, which another size keyword or
+// override may precede.
+void read_into(Interp& in, Operand& op, bool memory_only) {
   skip_operand_separators(in);
-  const int k = match_operand_keyword(in, cls::kMem0, kKeywordCount - 1);
+  const int k = match_operand_keyword(in, memory_only ? cls::kMem0 : 0, kKeywordCount - 1);
   if (k < 0) {
     read_plain(in, op);
   } else if (k <= cls::kMem) {
     op.cls = uint8_t(k);
-    read_displacement(in, op);
+    if (cls::is_mem(op.cls)) read_displacement(in, op);
   } else if (k >= kBytePtr) {
     op.size = k == kBytePtr ? OperandSize::Byte : OperandSize::Word;
-    read_memory(in, op);
-  } else {
-    if (in.ws[in.ptr] != ':') raise_error(kSyntaxError);
+    read_into(in, op, true);
+  } else if (in.ws[in.ptr] == ':') {
     ++in.ptr;
     emit_byte(in, uint8_t(0x26 + 8 * (k - cls::kES)));
-    read_memory(in, op);
+    read_into(in, op, true);
+  } else if (memory_only) {
+    raise_error(kSyntaxError);
+  } else {
+    op.cls = uint8_t(k);
   }
 }
 
@@ -105,25 +106,7 @@ void read_memory(Interp& in, Operand& op) {
 
 Operand read_operand(Interp& in) {
   Operand op;
-  skip_operand_separators(in);
-  const int k = match_operand_keyword(in, 0, kKeywordCount - 1);
-  if (k < 0) {
-    read_plain(in, op);
-  } else if (k < cls::kMem0) {
-    op.cls = uint8_t(k);
-  } else if (k <= cls::kMem) {
-    op.cls = uint8_t(k);
-    read_displacement(in, op);
-  } else if (k >= kBytePtr) {
-    op.size = k == kBytePtr ? OperandSize::Byte : OperandSize::Word;
-    read_memory(in, op);
-  } else if (in.ws[in.ptr] == ':') {
-    ++in.ptr;
-    emit_byte(in, uint8_t(0x26 + 8 * (k - cls::kES)));
-    read_memory(in, op);
-  } else {
-    op.cls = uint8_t(k);
-  }
+  read_into(in, op, false);
   return op;
 }
 
