@@ -330,7 +330,7 @@ uint8_t Video::pixel_index(int x, int y) const {
   return 0;
 }
 
-void Video::render(uint32_t* pixels, bool show_cursor) const {
+void Video::render(uint32_t* pixels, bool show_cursor, bool blink_off) const {
   const VideoMode& m = *mode_;
   if (m.layout == L::Planar) {
     uint32_t rgb[16];
@@ -373,6 +373,7 @@ void Video::render(uint32_t* pixels, bool show_cursor) const {
       } else {
         fg = index_rgb(attr & 15);
         bg = index_rgb(uint8_t((attr >> 4) & (blink_ ? 7 : 15)));
+        if (blink_ && blink_off && (attr & 0x80)) fg = bg;
       }
       for (int y = 0; y < h; ++y) {
         uint8_t bits = font[ch * h + y];

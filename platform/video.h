@@ -109,8 +109,10 @@ class Video {
   uint8_t* text_cell(int page, int row, int column);
 
   // Draws the visible screen as 0xRRGGBB pixels, mode().width x
-  // mode().height; the text cursor is drawn when show_cursor is set.
-  void render(uint32_t* pixels, bool show_cursor) const;
+  // mode().height; the text cursor is drawn when show_cursor is set, and
+  // blinking characters (attribute bit 7 with blink on) are hidden when
+  // blink_off is set.
+  void render(uint32_t* pixels, bool show_cursor, bool blink_off = false) const;
   // Colour index of one displayed pixel (graphics modes; text modes give
   // the attribute colour of the cell's foreground or background).
   uint8_t pixel_index(int x, int y) const;

@@ -85,7 +85,7 @@ class WindowBackend final : public Backend {
     const VideoMode& m = pc_.video.mode();
     const size_t n = size_t(m.width) * m.height;
     frame_.resize(n);
-    pc_.video.render(frame_.data(), cursor_on());
+    pc_.video.render(frame_.data(), cursor_on(), !blink_on());
     int px = 0, py = 0;
     const bool pointer = pc_.mouse.visible();
     if (pointer) pc_.mouse.screen_position(px, py);
@@ -136,7 +136,9 @@ class WindowBackend final : public Backend {
   }
 
  private:
+  // Cursor and blinking characters: on and off about 2 and 1 times a second.
   bool cursor_on() const { return (SDL_GetTicks() / 267) % 2 == 0; }
+  bool blink_on() const { return (SDL_GetTicks() / 533) % 2 == 0; }
 
   SDL_Rect screen_rect() const {
     int w, h;

@@ -208,6 +208,10 @@ TEST_F(BiosTest, RenderShowsAttributesCursorAndPages) {
   *pc->video.text_cell(0, 0, 0) = ' ';
   pc->video.render(px.data(), false);
   EXPECT_EQ(px[0], 0x0000AAu);  // blink on: background limited to 0-7
+  *pc->video.text_cell(0, 0, 0) = 0xDB;
+  pc->video.render(px.data(), false, true);
+  EXPECT_EQ(px[0], 0x0000AAu);  // the blinking block in its off phase
+  *pc->video.text_cell(0, 0, 0) = ' ';
   call(0x1003, 0x0000);         // attribute bit 7 is intensity
   pc->video.render(px.data(), false);
   EXPECT_EQ(px[0], 0x5555FFu);
