@@ -16,6 +16,11 @@ constexpr uint8_t kTokenData = 0xDC;
 constexpr uint8_t kTokenRem = 0xF4;
 constexpr size_t kLineOverhead = 4;  // length byte, line number, CR
 
+// Tokens after which the tokenizer is at a statement start again.
+bool starts_statement(uint8_t token) {
+  return token == 0x8C || token == 0x8B || token == 0xF5 || token == 0x85;  // THEN ELSE REPEAT ERROR
+}
+
 void append_utf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += char(u);
@@ -104,7 +109,7 @@ ListingResult tokenize_listing(std::string_view text) {
     uint8_t out[kMaxTokenizedText + 5];
     size_t length;
     try {
-      length = tokenize_text(source.data(), out, true);
+      length = tokenize_text(source.data(), out, TokenizeFor::ProgramLine);
     } catch (const BasicError& e) {
       r.error = at_line(line_no, e.number == kTooBig
                                      ? "a line number in the text is above 65535"
@@ -128,9 +133,15 @@ std::string list_program(const uint8_t* program, size_t size) {
     const size_t end = p + program[p] - 1;  // the CR
     out += std::to_string(program[p + 1] | program[p + 2] << 8);
     out += ' ';
-    bool quoted = false, literal = false;
+    // As the tokenizer saw the text: a "*" at a statement start makes the
+    // rest of the line literal, like REM and DATA.
+    bool quoted = false, literal = false, statement_start = true;
     for (size_t i = p + 3; i < end; ++i) {
       const uint8_t b = program[i];
+      if (!quoted && !literal && b != ' ' && b != ',' && b != kTokenLineNumber) {
+        if (b == '*' && statement_start) literal = true;
+        statement_start = b == ':' || starts_statement(b);
+      }
       if (b == '"') quoted = !quoted;
       if (b < 0x80 || quoted || literal) {
         if (b < 0x80) out += char(b);

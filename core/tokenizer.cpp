@@ -45,8 +45,8 @@ void update_flags(uint8_t& flags, uint8_t t) {
 
 }  // namespace
 
-size_t tokenize_text(const uint8_t* source, uint8_t* out, bool statement_start) {
-  uint8_t flags = statement_start ? kStatementStart : 0;
+size_t tokenize_text(const uint8_t* source, uint8_t* out, TokenizeFor use) {
+  uint8_t flags = use == TokenizeFor::ProgramLine ? kStatementStart : 0;
   size_t o = 0;
   const uint8_t* s = source;
   for (;;) {
@@ -64,6 +64,7 @@ size_t tokenize_text(const uint8_t* source, uint8_t* out, bool statement_start) 
     if (flags & kLineNumberMayFollow) {
       flags &= uint8_t(~kLineNumberMayFollow);
       if (*s >= '0' && *s <= '9') {
+        const uint8_t* digits = s;
         uint32_t n = 0;
         while (*s >= '0' && *s <= '9') {
           n = n * 10 + uint32_t(*s++ - '0');
@@ -73,8 +74,10 @@ size_t tokenize_text(const uint8_t* source, uint8_t* out, bool statement_start) 
           encode_line_number(uint16_t(n), out + o);
           o += 4;
           flags |= kLineNumberMayFollow;
+          continue;
         }
-        continue;
+        if (use == TokenizeFor::Eval) continue;  // a number 0 is dropped
+        s = digits;  // in a program line it stays as written, from c on
       }
     }
     uint8_t t = c;
@@ -109,7 +112,7 @@ void tokenize(Interp& in, uint16_t start) {
   }
   source[n] = kCR;
   uint8_t out[kMaxTokenizedText + 5];
-  const size_t length = tokenize_text(source, out, false);
+  const size_t length = tokenize_text(source, out, TokenizeFor::Eval);
   for (size_t i = 0; i < length; ++i) in.ws[uint16_t(start + i)] = out[i];
   in.ws[uint16_t(start + length)] = kCR;
 }

@@ -47,6 +47,10 @@ TEST(Listing, ListingRoundTrip) {
       "30 PRINT \"GOTO \xC3\xA9 \xE2\x94\x80\";TAB(3);COLOUR\n"
       "40 DATA PRINT,1E5\n"
       "100 *FX 15:PRINT\n"
+      "101 A=1:*ECHO \xC3\xA9\n"              // CP437 &82 (the EOR token's value) in a star line
+      "102 IF A THEN *ECHO \xC3\xA9\xC3\xA0\n"
+      "103 PRINT 2*PI\n"
+      "104 TRACE 0:GOTO 0\n"
       "110 ON ERROR LOCAL PAGE=FNx(TOP)\n"
       "65535 END\n";
   const ListingResult r = tokenize_listing(text);

@@ -12,11 +12,11 @@
 namespace zrk {
 namespace {
 
-std::string tokenized(const std::string& text, bool statement_start) {
+std::string tokenized(const std::string& text, bool program_line) {
   const std::string source = text + "\r";
   uint8_t out[kMaxTokenizedText + 5];
-  const size_t n =
-      tokenize_text(reinterpret_cast<const uint8_t*>(source.c_str()), out, statement_start);
+  const size_t n = tokenize_text(reinterpret_cast<const uint8_t*>(source.c_str()), out,
+                                 program_line ? TokenizeFor::ProgramLine : TokenizeFor::Eval);
   return std::string(reinterpret_cast<const char*>(out), n);
 }
 
@@ -38,7 +38,7 @@ int error_of(const std::string& text) {
 TEST(Tokenizer, KeywordsNamesAndLiterals) {
   struct Case {
     const char* text;
-    bool statement_start;
+    bool program_line;
     std::string expected;
   };
   const Case cases[] = {
@@ -66,12 +66,14 @@ TEST(Tokenizer, KeywordsNamesAndLiterals) {
       {"ON ERROR PTR#1=0", true, "\xEE \x85 \xCF#1=0"},
       {"\xF1 PAGE", true, "\xF1 \x90"},              // a token already there is kept
   };
-  for (const Case& c : cases) EXPECT_EQ(tokenized(c.text, c.statement_start), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(tokenized(c.text, c.program_line), c.expected) << c.text;
 }
 
 TEST(Tokenizer, LineNumbersAfterJumpKeywords) {
   EXPECT_EQ(tokenized("GOTO 10", true), "\xE5 " + line_token(10));
-  EXPECT_EQ(tokenized("GOTO 0", true), "\xE5 ");  // a number 0 is dropped
+  EXPECT_EQ(tokenized("GOTO 0", false), "\xE5 ");  // in EVAL's text a number 0 is dropped
+  EXPECT_EQ(tokenized("GOTO 0:GOTO 00", true), "\xE5 0:\xE5 00");  // a program line keeps it
+  EXPECT_EQ(tokenized("TRACE 0", true), "\xFC 0");
   EXPECT_EQ(tokenized("GOTO65535", true), "\xE5" + line_token(65535));
   EXPECT_EQ(tokenized("ON X GOTO 10,20, 30", true),
             "\xEE X \xE5 " + line_token(10) + "," + line_token(20) + ", " + line_token(30));
