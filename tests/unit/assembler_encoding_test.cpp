@@ -164,6 +164,21 @@ TEST_F(AssemblerTest, MnemonicsStoredAsTokens) {
   });
 }
 
+// Names match in table order, letters folded, with spaces, commas and "]"
+// passed over inside a name; a register name must end at a delimiter.
+TEST_F(AssemblerTest, KeywordMatchingRules) {
+  run("ALPHA=5:SIX%=6");
+  expect_encodings(*this, {
+      {"jmpf &12345678", "EA 78 56 34 12"}, {"JMP F &12345678", "EA 78 56 34 12"},
+      {"REP MOVS B", "F3 A4"},              {"MOV AX,ALPHA", "B8 05 00"},
+      {"MOV AX,SIX%", "B8 06 00"},          {"MOV CL,BYTE   PTR [SI]", "8A 0C"},
+      {"MOV AX,,BX", "8B C3"},              {"MOV DX BX", "8B D3"},
+      {"NOP]", "90"},                       {"MOV AX,5]", "B8 05 00"},
+  });
+  EXPECT_EQ(assemble_error("JMP F"), kSyntaxError);  // JMPF without an operand
+  EXPECT_EQ(assemble_error("MOV AX,BX+1"), kSyntaxError);
+}
+
 TEST_F(AssemblerTest, Errors) {
   struct ErrorCase {
     const char* source;

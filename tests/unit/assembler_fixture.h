@@ -18,16 +18,14 @@ class AssemblerTest : public EvalTest {
  public:
   static constexpr uint16_t kCode = 0x6000;
 
-  // Places the listing (program lines "<number> <text>") at PAGE with the
-  // heap after it; P% is set to kCode.
+  // Places the listing (program lines "<number> <text>") at PAGE, below the
+  // heap, whose variables stay; P% is set to kCode.
   void load(const std::string& listing) {
     const ListingResult r = tokenize_listing(listing);
     ASSERT_TRUE(r.error.empty()) << r.error;
     std::memcpy(in.ws + kText, r.program.data(), r.program.size());
-    const uint16_t top = uint16_t(kText + r.program.size());
-    in.set_word(cell::top, top);
-    in.set_word(cell::lomem, kHeap);
-    in.set_word(cell::free_ptr, kHeap);
+    ASSERT_LT(kText + r.program.size(), size_t(kHeap));
+    in.set_word(cell::top, uint16_t(kText + r.program.size()));
     in.set_dword(cell::resident_int('P'), kCode);
   }
 
