@@ -67,7 +67,8 @@ class LineEditor {
 
   bool vdu_pending() const { return in_.ws[vdu::pending] != 0; }
   int window_width() const {
-    return in_.ws[vdu::text_win_right] - in_.ws[vdu::text_win_left] + 1;
+    const int width = in_.ws[vdu::text_win_right] - in_.ws[vdu::text_win_left] + 1;
+    return width < 1 ? 1 : width;
   }
   uint8_t& flags() { return in_.ws[cell::sys_flags]; }
 
@@ -199,25 +200,25 @@ class LineEditor {
   }
 
   // Shows the character at the text cursor with its attribute XOR 7Fh (in
-  // graphics modes its glyph XORed with colour 7Fh), and the reverse.
-  void toggle_highlight() {
-    VideoBios& bios = in_.pc.video_bios;
-    const uint16_t ca = bios.read_char_attr(page());
-    const uint8_t mode = bios.current_mode();
-    const bool text_mode = mode <= 3 || mode == 7;
-    const uint8_t attr = text_mode ? uint8_t((ca >> 8) ^ 0x7F) : uint8_t(0xFF);
-    bios.write_char_attr(page(), uint8_t(ca), attr, 1);
-  }
-
+  // graphics modes its glyph XORed in colour 7Fh); hiding puts it back.
   void show_copy_cursor() {
+    VideoBios& bios = in_.pc.video_bios;
     edit_pos_ = cursor();
-    toggle_highlight();
+    edit_cell_ = bios.read_char_attr(page());
+    const uint8_t mode = bios.current_mode();
+    text_mode_ = mode <= 3 || mode == 7;
+    bios.write_char_attr(page(), uint8_t(edit_cell_), highlight_attr(), 1);
     set_cursor(copy_);
   }
 
   void hide_copy_cursor() {
     set_cursor(edit_pos_);
-    toggle_highlight();
+    const uint8_t attr = text_mode_ ? uint8_t(edit_cell_ >> 8) : highlight_attr();
+    in_.pc.video_bios.write_char_attr(page(), uint8_t(edit_cell_), attr, 1);
+  }
+
+  uint8_t highlight_attr() const {
+    return text_mode_ ? uint8_t((edit_cell_ >> 8) ^ 0x7F) : uint8_t(0x80 | 0x7F);
   }
 
   void move_copy_cursor(uint8_t code) {
@@ -282,6 +283,8 @@ class LineEditor {
   bool copying_ = false;
   ScreenPos copy_{0, 0};
   ScreenPos edit_pos_{0, 0};
+  uint16_t edit_cell_ = 0;  // character and attribute under the editing position
+  bool text_mode_ = true;
 };
 
 }  // namespace

@@ -149,6 +149,19 @@ TEST_F(LineEditorTest, CopyCursorCopiesFromTheScreen) {
   EXPECT_EQ(text_attr(1, 0), attr);
 }
 
+TEST_F(LineEditorTest, CopyCursorInAGraphicsModeLeavesTheScreenAsItWas) {
+  mode(16);
+  vdu_text("hello");
+  vdu({31, 0, 2});
+  // The editing position is on the b while the copy cursor is out.
+  ASSERT_EQ(edit("ab{Left}\\t{Up}{Up}\\t{Shift-Tab}\\r"), -1);
+  EXPECT_EQ(line(), "aeb");
+  std::string shown;
+  for (int c = 0; c < 3; ++c) shown += char(pc->video_bios.char_at(0, 2, c));
+  EXPECT_EQ(shown, "aeb");  // every glyph intact
+  EXPECT_EQ(char(pc->video_bios.char_at(0, 0, 1)), 'e');
+}
+
 TEST_F(LineEditorTest, CopyCursorWrapsAroundTheScreen) {
   vdu_text("W");
   vdu({31, 78, 24});
