@@ -139,7 +139,7 @@ const char* host_options_help() {
          "  --keys TEXT          key script (\\r Return, \\e Escape, {F1}, {Click:X,Y}, ...)\n"
          "  --screenshot FILE    write a PNG of the screen at exit\n"
          "  --screen-text FILE   write the characters on the screen at exit\n"
-         "  --scale N            window scale factor (1-16, default 2)\n"
+         "  --scale N            window scale factor (1-16; default 2, or 1 on a small display)\n"
          "  --no-sound           no audio output\n"
          "  --printer FILE       printer output goes to FILE\n"
          "  --help, --version\n"

@@ -16,7 +16,7 @@ struct HostOptions {
   std::string screenshot;   // PNG written at exit
   std::string screen_text;  // screen characters written at exit
   std::string printer;      // file that receives printer output
-  int scale = 2;
+  int scale = 0;  // 0: fit the display
   bool sound = true;
   bool help = false;
   bool version = false;

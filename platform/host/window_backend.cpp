@@ -50,13 +50,15 @@ class WindowBackend final : public Backend {
  public:
   // The window opens on first use, in the thread that then draws into it
   // and pumps its events (the interpreter's), as SDL wants.
-  WindowBackend(PC& pc, int scale, bool sound) : pc_(pc), scale_(scale < 1 ? 1 : scale), sound_(sound) {
+  // scale 0: the largest of 1 and 2 whose window fits the display.
+  WindowBackend(PC& pc, int scale, bool sound) : pc_(pc), scale_(scale), sound_(sound) {
     pc_.keyboard.set_live_input(true);
     pc_.backend = this;
   }
 
   bool open() {
     if (window_) return renderer_ != nullptr;
+    if (scale_ < 1) scale_ = fitting_scale();
     window_ = SDL_CreateWindow("ZRK BASIC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                640 * scale_, 480 * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_) return false;
@@ -67,6 +69,12 @@ class WindowBackend final : public Backend {
     SDL_StartTextInput();
     if (sound_) open_audio();
     return true;
+  }
+
+  static int fitting_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    return usable.w >= 1280 && usable.h >= 960 ? 2 : 1;
   }
 
   ~WindowBackend() override {
