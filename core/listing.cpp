@@ -132,7 +132,7 @@ std::string list_program(const uint8_t* program, size_t size) {
   while (p < size && program[p] >= kLineOverhead && p + program[p] <= size) {
     const size_t end = p + program[p] - 1;  // the CR
     out += std::to_string(program[p + 1] | program[p + 2] << 8);
-    out += ' ';
+    if (p + 3 < end) out += ' ';  // an empty line lists as its number alone
     // As the tokenizer saw the text: a "*" at a statement start makes the
     // rest of the line literal, like REM and DATA.
     bool quoted = false, literal = false, statement_start = true;

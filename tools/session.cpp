@@ -17,6 +17,7 @@
 #include "core/workspace_map.h"
 #include "platform/host/host.h"
 #include "platform/pc.h"
+#include "tools/program_prefix.h"
 
 namespace zrk {
 
@@ -25,8 +26,6 @@ namespace {
 // FN and PROC bodies nest C++ calls; a large stack lets the control stack,
 // not the host stack, limit BASIC recursion.
 constexpr size_t kInterpreterStack = size_t(512) << 20;
-constexpr uint16_t kTailOffset = 0x80;
-constexpr uint16_t kFirstFcb = 0x5C, kSecondFcb = 0x6C;
 constexpr uint16_t kConventionalEnd = 0xA000;  // segment after the program's memory
 // The program must leave the 512-byte margin and some heap below HIMEM.
 constexpr uint32_t kWorkspaceReserve = 0x400;
@@ -129,20 +128,7 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
     pc->keyboard.set_script(typed, false);
   }
 
-  // The program segment prefix as DOS leaves it: INT 20h, the end of the
-  // memory DOS gave the program, two empty file control blocks, the tail.
-  uint8_t* psp = pc->mem + uint32_t(seg::psp) * 16;
-  psp[0] = 0xCD;
-  psp[1] = 0x20;
-  psp[2] = uint8_t(kConventionalEnd);
-  psp[3] = uint8_t(kConventionalEnd >> 8);
-  for (const uint16_t fcb : {kFirstFcb, kSecondFcb}) {
-    psp[fcb] = 0;
-    for (int i = 1; i <= 11; ++i) psp[fcb + i] = ' ';
-  }
-  psp[kTailOffset] = uint8_t(tail.size());
-  for (size_t i = 0; i < tail.size(); ++i) psp[kTailOffset + 1 + i] = uint8_t(tail[i]);
-  psp[kTailOffset + 1 + tail.size()] = 0x0D;
+  build_program_prefix(pc->mem + uint32_t(seg::psp) * 16, kConventionalEnd, tail);
 
   Interp in(*pc);
   install_handlers(in);

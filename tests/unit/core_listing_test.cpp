@@ -51,6 +51,7 @@ TEST(Listing, ListingRoundTrip) {
       "102 IF A THEN *ECHO \xC3\xA9\xC3\xA0\n"
       "103 PRINT 2*PI\n"
       "104 TRACE 0:GOTO 0\n"
+      "105\n"
       "110 ON ERROR LOCAL PAGE=FNx(TOP)\n"
       "65535 END\n";
   const ListingResult r = tokenize_listing(text);
