@@ -182,8 +182,9 @@ bool key_poll(Interp& in, Key& key) {
   if (code == 0) return false;
   if (code >= 0xE1) {
     const uint16_t entry = uint16_t(rom::alt_key_texts + kAltTable.offset[code - 0xE1]);
-    start_expansion(in, rom::segment, uint16_t(entry + 1), *rom_bytes(in.pc, entry));
-    key = next_expansion_char(in);
+    key = Key{code, 0};
+    if (start_expansion(in, rom::segment, uint16_t(entry + 1), *rom_bytes(in.pc, entry)))
+      key = next_expansion_char(in);
     return true;
   }
   key = Key{code, 0};
