@@ -1,4 +1,4 @@
-10 REM GET, GET$, INKEY and INKEY$ on keys, function keys and Alt letters
+10 REM GET, GET$, INKEY and INKEY$ on keys, function keys and Alt letters; GET( and ADVAL on the game port
 20 *KEY 2 "AB"
 30 PRINT GET;" ";GET
 40 *KEY 2
@@ -11,4 +11,5 @@
 110 A$="":FOR I%=1 TO 11:A$=A$+STR$(GET)+" ":NEXT:PRINT A$
 120 *KEY 3 |!A|!|M||m|"q
 130 A$="":FOR I%=1 TO 6:A$=A$+STR$(GET)+" ":NEXT:PRINT A$
+135 PRINT GET(&201);" ";GET (&200+1);" ";ADVAL(0);" ";ADVAL(1);" ";ADVAL(4)
 140 PRINT GET
