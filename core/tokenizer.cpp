@@ -92,10 +92,11 @@ size_t tokenize_text(const uint8_t* source, uint8_t* out, TokenizeFor use) {
         if (m.token != 0) {
           t = m.token;
           consumed = m.length;
-          if (at_start && t >= kFirstPseudoVariable && t <= kLastPseudoVariable)
-            t = uint8_t(t + kStatementFormOffset);
         }
       }
+      // A pseudo-variable token already in the text gets its statement form too.
+      if (at_start && t >= kFirstPseudoVariable && t <= kLastPseudoVariable)
+        t = uint8_t(t + kStatementFormOffset);
       update_flags(flags, t);
     }
     out[o++] = t;

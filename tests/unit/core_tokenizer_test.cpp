@@ -65,6 +65,8 @@ TEST(Tokenizer, KeywordsNamesAndLiterals) {
       {"REPEAT PAGE=1", true, "\xF5 \xD0=1"},
       {"ON ERROR PTR#1=0", true, "\xEE \x85 \xCF#1=0"},
       {"\xF1 PAGE", true, "\xF1 \x90"},              // a token already there is kept
+      {"A:\x90=1", false, "A:\xD0=1"},              // ... but a statement start still applies
+      {"\x91", false, "\x91"},
   };
   for (const Case& c : cases) EXPECT_EQ(tokenized(c.text, c.program_line), c.expected) << c.text;
 }
