@@ -31,23 +31,29 @@ const char16_t kCp437[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+void append_cp437(std::string& out, uint8_t c) {
+  const char16_t u = c >= 32 && c <= 126 ? char16_t(c) : kCp437[c];
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
+
 void Transcript::displayed(uint8_t c) {
   if (!out_) return;
   if (c >= 32 && c <= 126) {
     std::fputc(c, out_);
     return;
   }
-  char16_t u = kCp437[c];
-  if (u < 0x80) {
-    std::fputc(int(u), out_);
-  } else if (u < 0x800) {
-    std::fputc(0xC0 | (u >> 6), out_);
-    std::fputc(0x80 | (u & 0x3F), out_);
-  } else {
-    std::fputc(0xE0 | (u >> 12), out_);
-    std::fputc(0x80 | ((u >> 6) & 0x3F), out_);
-    std::fputc(0x80 | (u & 0x3F), out_);
-  }
+  std::string glyph;
+  append_cp437(glyph, c);
+  std::fwrite(glyph.data(), 1, glyph.size(), out_);
 }
 
 void Transcript::line_feed() {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zrk {
 
@@ -20,5 +21,9 @@ class Transcript {
 
 // CP437 code point table for bytes 0-255.
 extern const char16_t kCp437[256];
+
+// Appends byte c as UTF-8 the way the screen shows it: 32-126 as
+// themselves, every other byte as its CP437 glyph.
+void append_cp437(std::string& out, uint8_t c);
 
 }  // namespace zrk

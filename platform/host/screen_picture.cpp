@@ -11,23 +11,6 @@
 
 namespace zrk {
 
-namespace {
-
-void append_utf8(std::string& out, char16_t u) {
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
-}
-
-}  // namespace
-
 bool write_screenshot(PC& pc, const char* path) {
   const VideoMode& m = pc.video.mode();
   std::vector<uint32_t> pixels(size_t(m.width) * m.height);
@@ -76,7 +59,7 @@ std::string screen_text(PC& pc) {
     for (int col = 0; col < columns; ++col) {
       uint8_t ch = uint8_t(pc.video_bios.char_at(page, row, col));
       if (ch == 0) ch = ' ';
-      append_utf8(line, ch >= 32 && ch <= 126 ? char16_t(ch) : kCp437[ch]);
+      append_cp437(line, ch);
       if (ch != ' ') kept = line.size();
     }
     line.resize(kept);

@@ -96,7 +96,7 @@ class TerminalBackend final : public Backend {
                  std::to_string(bg & 255) + "m";
         }
         uint8_t ch = cell.ch == 0 ? ' ' : cell.ch;
-        append_utf8(out, ch >= 32 && ch <= 126 ? char16_t(ch) : kCp437[ch]);
+        append_cp437(out, ch);
       }
     }
     // Cursor, in text modes while its shape shows it.
@@ -149,20 +149,6 @@ class TerminalBackend final : public Backend {
     uint32_t fg = 0, bg = 0;
     bool operator==(const Cell& o) const { return ch == o.ch && fg == o.fg && bg == o.bg; }
   };
-
-  static void append_utf8(std::string& out, char16_t u) {
-    if (u < 0x80) {
-      out += char(u);
-    } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
-  }
-
 
   // Graphics screens are read by glyph matching, which costs; skip it while
   // the video memory stays as it was.
