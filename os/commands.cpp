@@ -214,6 +214,9 @@ void run_os_command(Interp& in, uint16_t addr) {
   in.pc.write8(tail + 2, 'C');
   for (size_t i = 0; i < kept; ++i) in.pc.write8(tail + 3 + uint32_t(i), uint8_t(text[i]));
   in.pc.write8(tail + 3 + uint32_t(kept), kCR);
+  // The EXEC block's first word, shared with the plot masks, gets the
+  // prefix's environment segment only now.
+  in.set_word(cell::exec_block, in.pc.read16(uint32_t(seg::psp) * 16 + 0x2C));
   DosResult r = in.pc.dos.run_command(text, screen_sink, &in);
   if (!r.ok()) map_dos_error(in, r.error);
   check_critical_and_escape(in);

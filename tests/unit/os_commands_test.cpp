@@ -230,6 +230,11 @@ TEST_F(Commands, OtherLinesGoToTheCommandProcessor) {
   const uint8_t* tail = pc->mem + seg::psp * 16 + 0x80;
   EXPECT_EQ(tail[0], 2 + 14);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(tail + 1), 17), "/Cpwd > here.txt\r");
+  // The EXEC block's environment word is written just before the run.
+  pc->write16(seg::psp * 16 + 0x2C, 0x1234);
+  in.set_word(cell::exec_block, 0xFFFF);
+  run("true");
+  EXPECT_EQ(in.word(cell::exec_block), 0x1234);
 }
 
 }  // namespace
