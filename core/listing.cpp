@@ -60,7 +60,7 @@ ListingResult tokenize_listing(std::string_view text) {
   ListingResult r;
   long previous = -1;
   size_t line_no = 0;
-  size_t start = 0;
+  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // a UTF-8 byte order mark
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();

@@ -15,6 +15,9 @@ TEST(Listing, LinesAreTokenizedFromAStatementStart) {
       std::string("\x0B\x14\x00 \xE5 \x8D\x54\x4A\x40\r", 11) +  // the second space kept
       std::string("\x04\x1E\x00\r", 4) + std::string("\x00\xFF\xFF", 3);
   EXPECT_EQ(std::string(r.program.begin(), r.program.end()), expected);
+  // A byte order mark before the first line is not text.
+  EXPECT_EQ(tokenize_listing("\xEF\xBB\xBF" "30\n").program, tokenize_listing("30\n").program);
+  EXPECT_EQ(tokenize_listing("\xEF\xBB\xBF" "30\n").error, "");
 }
 
 TEST(Listing, RejectedLinesNameTheListingLine) {
