@@ -4,6 +4,8 @@
 // dispatch tables. One Interp is passed to every run-time operation.
 #pragma once
 #include <cstdint>
+#include <bit>
+#include <cstring>
 #include "core/workspace_map.h"
 #include "expr/value.h"
 #include "platform/pc.h"
@@ -11,6 +13,8 @@
 namespace zrk {
 
 struct Interp;
+
+static_assert(std::endian::native == std::endian::little);
 
 // Where the statement loop continues after a handler.
 enum class Next : uint8_t {
@@ -51,13 +55,31 @@ struct Interp {
   // Workspace access. Offsets are 16-bit, so every access stays inside the
   // segment; multi-byte accesses wrap at &FFFF as the 8086 would.
   uint8_t& byte(uint16_t a) { return ws[a]; }
-  uint16_t word(uint16_t a) const { return uint16_t(ws[a] | ws[uint16_t(a + 1)] << 8); }
-  void set_word(uint16_t a, uint16_t v) {
-    ws[a] = uint8_t(v);
-    ws[uint16_t(a + 1)] = uint8_t(v >> 8);
+  // (The workspace is little-endian like the host; an access that does not
+  // wrap is a single load or store.)
+  uint16_t word(uint16_t a) const {
+    if (a != 0xFFFF) {
+      uint16_t v;
+      std::memcpy(&v, ws + a, 2);
+      return v;
+    }
+    return uint16_t(ws[a] | ws[0] << 8);
   }
-  uint32_t dword(uint16_t a) const { return word(a) | uint32_t(word(uint16_t(a + 2))) << 16; }
+  void set_word(uint16_t a, uint16_t v) {
+    if (a != 0xFFFF) { std::memcpy(ws + a, &v, 2); return; }
+    ws[a] = uint8_t(v);
+    ws[0] = uint8_t(v >> 8);
+  }
+  uint32_t dword(uint16_t a) const {
+    if (a <= 0xFFFC) {
+      uint32_t v;
+      std::memcpy(&v, ws + a, 4);
+      return v;
+    }
+    return word(a) | uint32_t(word(uint16_t(a + 2))) << 16;
+  }
   void set_dword(uint16_t a, uint32_t v) {
+    if (a <= 0xFFFC) { std::memcpy(ws + a, &v, 4); return; }
     set_word(a, uint16_t(v));
     set_word(uint16_t(a + 2), uint16_t(v >> 16));
   }

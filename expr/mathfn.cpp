@@ -1,5 +1,7 @@
 #include "expr/mathfn.h"
 
+#include <cmath>
+
 #include "core/errors.h"
 #include "expr/arith.h"
 
@@ -139,16 +141,12 @@ Value fn_sqr(const Value& x) {
   }
   int exponent = ((e - 0x80) >> 1) + 0x80;  // arithmetic shift rounds toward minus infinity
   uint64_t n = uint64_t(m) << 30;
-  // Bit-pair integer square root of n: r = floor(sqrt(n)), rest = n - r*r.
-  uint64_t r = 0, rest = n;
-  for (uint64_t bit = uint64_t(1) << 62; bit != 0; bit >>= 2) {
-    if (rest >= r + bit) {
-      rest -= r + bit;
-      r = (r >> 1) + bit;
-    } else {
-      r >>= 1;
-    }
-  }
+  // r = floor(sqrt(n)), rest = n - r*r: the double root is within one of r
+  // (n < 2^62), and the integer steps make it exact.
+  uint64_t r = uint64_t(std::sqrt(double(n)));
+  while (r * r > n) --r;
+  while ((r + 1) * (r + 1) <= n) ++r;
+  uint64_t rest = n - r * r;
   uint64_t b1, r2;
   if (2 * rest >= (uint64_t(1) << 32)) {
     b1 = 1;

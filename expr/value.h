@@ -13,11 +13,12 @@ struct Real {
 
 struct Value {
   enum Kind : uint8_t { Integer, RealNumber, String };
+  // Laid out in 16 bytes, so that a Value is returned in registers.
   Kind kind;
+  uint8_t str_len;    // String: 0..255
+  uint16_t str_addr;  // String: workspace offset of the bytes
   int32_t integer;    // Integer
   Real real;          // RealNumber
-  uint16_t str_addr;  // String: workspace offset of the bytes
-  uint8_t str_len;    // String: 0..255
 
   static Value of_int(int32_t i) { Value v{}; v.kind = Integer; v.integer = i; return v; }
   static Value of_real(Real r) { Value v{}; v.kind = RealNumber; v.real = r; return v; }
@@ -29,5 +30,7 @@ struct Value {
   bool is_string() const { return kind == String; }
   bool is_number() const { return kind != String; }
 };
+
+static_assert(sizeof(Value) == 16);
 
 }  // namespace zrk

@@ -42,7 +42,7 @@ void map_dos_error(Interp& in, uint16_t dos_code) {
   }
 }
 
-void check_critical_and_escape(Interp& in) {
+void raise_pending_critical_or_escape(Interp& in) {
   Dos& dos = in.pc.dos;
   if (dos.critical_status() & 0x0800) {
     uint16_t status = dos.take_critical_status();

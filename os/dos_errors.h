@@ -2,10 +2,9 @@
 // critical-error status and the Escape flag.
 #pragma once
 #include <cstdint>
+#include "core/interp.h"
 
 namespace zrk {
-
-struct Interp;
 
 // Error numbers of files and the operating system.
 namespace os_error {
@@ -37,8 +36,15 @@ const char* os_error_message(int number);
 // files", 5 "Access denied", 6 "Channel", 0Fh "Bad drive", else "Bad command".
 [[noreturn]] void map_dos_error(Interp& in, uint16_t dos_code);
 
+// Raises the pending critical DOS error, else the pending Escape (flushing
+// the keyboard, closing the *EXEC file); returns when neither is pending.
+void raise_pending_critical_or_escape(Interp& in);
+
 // Before each statement and after DOS calls: a pending critical DOS error
 // or Escape becomes an error.
-void check_critical_and_escape(Interp& in);
+inline void check_critical_and_escape(Interp& in) {
+  if ((in.pc.dos.critical_status() & 0x0800) || (in.ws[cell::sys_flags] & cell::flag_escape_pending))
+    raise_pending_critical_or_escape(in);
+}
 
 }  // namespace zrk
