@@ -59,7 +59,7 @@ int day_of_week(int year, int month, int day) {
   int days = day - 1;
   for (int i = 0; i < m; ++i) days += kMonthLengths[i];
   for (int k = 1979; k < y; ++k) days += (k % 4 == 3) ? 366 : 365;  // holds the next 29 Feb
-  return (days + 4) % 7;
+  return ((days + 4) % 7 + 7) % 7;  // a clock outside DOS's years still gives a weekday
 }
 
 Value time_text(Interp& in) {

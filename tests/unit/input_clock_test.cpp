@@ -41,6 +41,13 @@ TEST_F(TimeReadingTest, DayOfWeekAgreesWithTheCalendarFrom1980To2099) {
   }
 }
 
+TEST_F(TimeReadingTest, AHostClockOutsideDosYearsStillGivesAText) {
+  at(1975, 3, 1, 8, 0, 0);
+  const std::string t = text();
+  EXPECT_EQ(t.substr(3), ".01 Mar 1975,08:00:00");
+  EXPECT_NE(std::string("SunMonTueWedThuFriSat").find(t.substr(0, 3)), std::string::npos);
+}
+
 TEST_F(TimeReadingTest, TimeCountsFromTheSettingAndKeepsIncreasingPastMidnight) {
   at(2003, 2, 10, 23, 59, 58);
   set_time(in, 0);
