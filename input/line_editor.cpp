@@ -117,8 +117,12 @@ class LineEditor {
     return true;
   }
 
+  // The byte at i is the line's end (position 255 only ever ends it, even
+  // if machine code behind rdch_vector has written there).
+  bool at_end() const { return i_ >= kLineEnd || line_[i_] == kCR; }
+
   bool move_right() {
-    if (line_[i_] == kCR) return false;
+    if (at_end()) return false;
     echo(line_[i_]);
     ++i_;
     return true;
@@ -127,7 +131,7 @@ class LineEditor {
   bool delete_left() { return move_left() && delete_at(); }
 
   bool delete_at() {
-    if (line_[i_] == kCR) return false;
+    if (at_end()) return false;
     int end = i_;
     while (end < kLineEnd && line_[end] != kCR) ++end;
     line_[end] = kCR;
@@ -146,7 +150,7 @@ class LineEditor {
   }
 
   void insert(uint8_t c) {
-    if ((flags() & cell::flag_overwrite) || line_[i_] == kCR) {
+    if ((flags() & cell::flag_overwrite) || at_end()) {
       const uint8_t replaced = line_[i_];
       line_[i_] = c;
       if (++i_ > kLineEnd) {
