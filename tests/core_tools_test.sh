@@ -45,6 +45,14 @@ check "unknown option" fails_with "unknown option --colour" "$zrk" run "$work/p.
 check "bad display" fails_with "--display must be" "$zrk" run "$work/p.bas" --display tv
 check "missing drive folder" fails_with "no such folder" "$zrk" run "$work/p.bas" --display none --drive "$work/absent"
 check "tail too long" fails_with "longer than 127" "$zrk" run "$work/p.bas" --display none -- "$(printf 'x%.0s' {1..130})"
+# A malformed store is the run-time's to judge: "Bad program", exit 0, before any
+# statement runs (line 10 is well formed; 20 lacks its CR, or runs past the file).
+printf '\x07\x0a\x00\xf1 1\r\x07\x14\x00\xf1 2X\x00\xff\xff' > "$work/bad.zrk"
+printf '\x07\x0a\x00\xf1 1\r\x09\x14\x00\xf1 2' > "$work/short.zrk"
+for f in bad short; do
+  check "$f.zrk: Bad program" test "$("$zrk" run "$work/$f.zrk" --display none; echo "rc=$?")" = "$(printf 'Bad program\nrc=0')"
+done
+check "list refuses a malformed store" fails_with "not a tokenized program" "$zrk" list "$work/bad.zrk"
 check "unknown command" fails_with "unknown command" "$zrk" frobnicate
 check "version" "$zrk" --version > /dev/null
 exit $((failures > 0))

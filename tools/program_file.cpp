@@ -17,6 +17,13 @@ bool has_listing_extension(const std::string& path) {
   return ext == ".bas";
 }
 
+// A digit, a space, a line break or a byte order mark first.
+bool begins_like_listing(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return true;
+  const uint8_t c = bytes[0];
+  return (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xEF;
+}
+
 }  // namespace
 
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -57,13 +64,18 @@ bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t
   return true;
 }
 
-bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error) {
+bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error,
+                  bool as_is_when_malformed) {
   std::vector<uint8_t> bytes;
   if (!read_file(path, bytes, error)) return false;
   const bool listing = has_listing_extension(path);
   if (!listing && as_tokenized_program(bytes, program)) return true;
   ListingResult r = tokenize_listing(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!r.error.empty() && !listing && as_is_when_malformed && !begins_like_listing(bytes)) {
+    program = bytes;
+    return true;
+  }
   if (!r.error.empty()) {
     error = path + (listing ? ": " : ": not a tokenized program; as a listing, ") + r.error;
     return false;

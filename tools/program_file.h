@@ -13,7 +13,11 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
 // A file named *.bas, or one that is not a well-formed program store, is
 // read as a listing; otherwise as tokenized lines (a final single &00 gets
 // its &FF &FF). error names the file and, for a listing, the line.
-bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error);
+// as_is_when_malformed: a file that is neither (and does not begin like a
+// listing) is taken byte for byte, so that the run-time's own check of the
+// store ("Bad program") judges it.
+bool read_program(const std::string& path, std::vector<uint8_t>& program, std::string& error,
+                  bool as_is_when_malformed = false);
 
 // A tokenized file: the lines and the complete end marker, or false.
 bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& program);

@@ -73,7 +73,7 @@ int command_run(const std::vector<std::string>& args) {
   if (at == args.size()) return fail("run: no PROGRAM given");
   std::vector<uint8_t> program;
   std::string error;
-  if (!read_program(args[at], program, error)) return fail(error);
+  if (!read_program(args[at], program, error, true)) return fail(error);
   std::vector<std::string> rest(args);
   rest.erase(rest.begin() + long(at));
   return run_with_options(program, rest, false);
