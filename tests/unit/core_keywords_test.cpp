@@ -69,6 +69,17 @@ TEST(KeywordTable, StoredLayout) {
   EXPECT_NE(whole.find(std::string("\x9A" "BGET\0\xD5" "BPUT\0", 11)), std::string::npos);
   EXPECT_NE(whole.find("\xD3" "HIMEM\xD2" "LOMEM\xD0" "PAGE\xCF" "PTR\xD1" "TIME\x01"),
             std::string::npos);
+  // The names of the conditional keywords, each directly before its &00.
+  std::string conditional;
+  for (size_t i = 1; i < n - 2 - fragments.size(); ++i) {
+    if (t[i] != 0) continue;
+    size_t start = i;
+    while (t[start - 1] < 0x80) --start;
+    conditional += std::string(reinterpret_cast<const char*>(t + start), i - start) + " ";
+  }
+  EXPECT_EQ(conditional,
+            "BGET BPUT CLEAR CLOSE CLG CLS COUNT ENDPROC END ERL EOF ERR EXT FALSE HIMEM LOMEM "
+            "NEW OLD PAGE PTR PI POS RETURN REPORT RUN RND STOP TIME TRUE VPOS ");
 }
 
 TEST(KeywordTable, WordsOfTokensAndFragments) {
