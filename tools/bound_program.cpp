@@ -35,7 +35,7 @@ bool find_bound_program(std::vector<uint8_t>& program) {
       std::memcmp(trailer + 4, kMarker, sizeof kMarker) == 0) {
     const uint32_t length = uint32_t(trailer[0] | trailer[1] << 8 | trailer[2] << 16 |
                                      uint32_t(trailer[3]) << 24);
-    program.resize(length);
+    if (length <= 0x10000) program.resize(length);
     found = length <= 0x10000 && std::fseek(f, -long(kTrailer + length), SEEK_END) == 0 &&
             std::fread(program.data(), 1, length, f) == length;
   }
