@@ -89,12 +89,14 @@ Value instr_function(Interp& in) {
   uint16_t text = uint16_t(in.sp + 2);
   int32_t found = 0;
   if (start < alen && b.str_len != 0 && b.str_len <= alen) {
-    const uint8_t* hay = in.ws + text;
-    const uint8_t* needle = in.ws + b.str_addr;
+    // Both texts are read with wrapping addresses: a descriptor may point
+    // its text across the end of the workspace.
+    const uint8_t* ws = in.ws;
+    uint8_t first = ws[b.str_addr];
     for (uint16_t i = start; i + b.str_len <= alen; ++i) {
-      if (hay[i] != needle[0]) continue;
+      if (ws[uint16_t(text + i)] != first) continue;
       uint16_t j = 1;
-      while (j < b.str_len && hay[i + j] == needle[j]) ++j;
+      while (j < b.str_len && ws[uint16_t(text + i + j)] == ws[uint16_t(b.str_addr + j)]) ++j;
       if (j == b.str_len) { found = i + 1; break; }
     }
   }
