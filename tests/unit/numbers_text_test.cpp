@@ -172,6 +172,40 @@ TEST(NumbersFormat, GeneralNineDigits) {
   EXPECT_EQ(shown(Value::of_real(Real{0xB17217F8u, 0x7F, false})), "0.69314718");
 }
 
+// With ten digits nothing is dropped, so the text shows the scaled integer
+// part I itself, including what the scaling lost: v * 10^9 is rounded to a
+// quarter and the times-ten step drops two more bits (LN 2 is 0.69314718060,
+// 2/3 is 0.66666666674, 2^-40 is 9.0949470177E-13).
+TEST(NumbersFormat, TenDigitsShowTheScaledIntegerPart) {
+  struct Case {
+    const char* what;
+    Real real;
+    const char* g10;
+    const char* g9;
+  } cases[] = {
+      // Times 10^9, then the times-ten step.
+      {"LN 2", {0xB17217F8u, 0x7F, false}, "0.6931471804", "0.69314718"},
+      {"2/3", {0xAAAAAAABu, 0x7F, false}, "0.6666666666", "0.666666667"},
+      {"0.5", {0x80000000u, 0x7F, false}, "0.5", "0.5"},
+      // One multiplication reaches ten digits.
+      {"1/3", {0xAAAAAAABu, 0x7E, false}, "0.3333333334", "0.333333333"},
+      {"PI", {0xC90FDAA2u, 0x81, false}, "3.141592653", "3.14159265"},
+      {"SQR 2", {0xB504F334u, 0x80, false}, "1.414213562", "1.41421356"},
+      {"1E-5", {0xA7C5AC47u, 0x6F, false}, "1E-5", "1E-5"},
+      {"2^-40", {0x80000000u, 0x58, false}, "9.094947016E-13", "9.09494702E-13"},
+      // The smallest exponent takes the clamped lookup, the largest divides.
+      {"smallest", {0x80000000u, 0x01, false}, "5.877471754E-39", "5.87747175E-39"},
+      {"largest", {0xFFFFFFFFu, 0xFF, false}, "3.402823669E38", "3.40282367E38"},
+  };
+  for (const Case& c : cases) {
+    Value v = Value::of_real(c.real);
+    EXPECT_EQ(shown(v, format_word(0, 10)), c.g10) << c.what;
+    EXPECT_EQ(shown(v, format_word(0, 0)), c.g10) << c.what;
+    EXPECT_EQ(shown(v, kG9), c.g9) << c.what;
+  }
+  EXPECT_EQ(shown(Value::of_real(Real{0xB17217F8u, 0x7F, false}), format_word(1, 0)), "6.931471804E-1 ");
+}
+
 TEST(NumbersFormat, DigitCountsAndLayouts) {
   struct Case {
     int format, digits;
