@@ -44,7 +44,9 @@ check "missing file" fails_with "cannot read" "$zrk" run "$work/absent.bas"
 check "unknown option" fails_with "unknown option --colour" "$zrk" run "$work/p.bas" --colour
 check "bad display" fails_with "--display must be" "$zrk" run "$work/p.bas" --display tv
 check "missing drive folder" fails_with "no such folder" "$zrk" run "$work/p.bas" --display none --drive "$work/absent"
-check "tail too long" fails_with "longer than 127" "$zrk" run "$work/p.bas" --display none -- "$(printf 'x%.0s' {1..130})"
+check "tail too long" fails_with "longer than 126" "$zrk" run "$work/p.bas" --display none -- "$(printf 'x%.0s' {1..127})"
+printf '10 PRINT LEN$&100\n' > "$work/len.bas"
+check "the longest tail" test "$("$zrk" run "$work/len.bas" --display none -- "$(printf 'x%.0s' {1..126})")" = "       126"
 # A malformed store is the run-time's to judge: "Bad program", exit 0, before any
 # statement runs (line 10 is well formed; 20 lacks its CR, or runs past the file).
 printf '\x07\x0a\x00\xf1 1\r\x07\x14\x00\xf1 2X\x00\xff\xff' > "$work/bad.zrk"

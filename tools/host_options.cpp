@@ -8,7 +8,7 @@ namespace zrk {
 
 namespace {
 
-constexpr size_t kMaxTail = 127;
+constexpr size_t kMaxTail = 126;  // with its CR it fills the prefix from &81 to &FF
 
 bool parse_display(const std::string& v, Display& d) {
   if (v == "none") d = Display::None;
@@ -117,7 +117,7 @@ std::string dos_tail(const std::vector<std::string>& words, std::string& error) 
     }
   }
   if (tail.size() > kMaxTail) {
-    error = "the command tail is longer than 127 characters";
+    error = "the command tail is longer than 126 characters";
     return "";
   }
   return tail;

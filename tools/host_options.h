@@ -35,7 +35,7 @@ bool option_takes_value(const std::string& name);
 size_t find_program_argument(const std::vector<std::string>& args);
 
 // The tail words joined by single spaces; "" when they do not fit in the
-// 127 characters of a DOS command tail (error set).
+// 126 characters of a DOS command tail (error set).
 std::string dos_tail(const std::vector<std::string>& words, std::string& error);
 
 // The display to use: as asked, or for Automatic the window when a display

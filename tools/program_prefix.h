@@ -14,7 +14,7 @@ namespace zrk {
 void parse_fcb_name(const std::string& text, size_t& i, uint8_t fcb[12]);
 
 // Writes the prefix at psp (256 bytes); memory_end is the segment after the
-// program's memory; tail is at most 127 characters.
+// program's memory; tail is at most 126 characters (its CR ends the prefix).
 void build_program_prefix(uint8_t* psp, uint16_t memory_end, const std::string& tail);
 
 }  // namespace zrk
