@@ -1,5 +1,4 @@
 #include "statements/loops.h"
-#include <cstring>
 #include "core/errors.h"
 #include "core/text.h"
 #include "expr/arith.h"
@@ -30,18 +29,6 @@ Value frame_value(const Interp& in, uint16_t at) {
 
 bool is_integer_at(const Interp& in, uint16_t at) { return in.ws[uint16_t(at + 4)] == 0; }
 
-// A 32-bit little-endian word; one load unless it wraps at the segment end.
-int32_t load32(const Interp& in, uint16_t at) {
-  if (at > 0xFFFC) return int32_t(in.dword(at));
-  uint32_t v;
-  std::memcpy(&v, in.ws + at, 4);
-  return int32_t(v);
-}
-void store32(Interp& in, uint16_t at, int32_t value) {
-  if (at > 0xFFFC) return in.set_dword(at, uint32_t(value));
-  std::memcpy(in.ws + at, &value, 4);
-}
-
 // Adds the step to the control variable; true when the loop has ended.
 bool step_control_variable(Interp& in, uint16_t f) {
   VarRef var{in.word(uint16_t(f + frame::for_var)), in.ws[uint16_t(f + frame::for_step + 5)]};
@@ -53,9 +40,9 @@ bool step_control_variable(Interp& in, uint16_t f) {
                        (var.type == kTypeReal && is_integer_at(in, var.addr));
   if (integer_value && is_integer_at(in, step) && is_integer_at(in, limit)) {
     int32_t value;
-    if (!__builtin_add_overflow(load32(in, var.addr), load32(in, step), &value)) {
-      store32(in, var.addr, value);  // a real variable keeps its integer form
-      int32_t end = load32(in, limit);
+    if (!__builtin_add_overflow(int32_t(in.dword(var.addr)), int32_t(in.dword(step)), &value)) {
+      in.set_dword(var.addr, uint32_t(value));  // a real variable keeps its integer form
+      int32_t end = int32_t(in.dword(limit));
       return negative_step ? value < end : end < value;
     }
   }
