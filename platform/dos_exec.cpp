@@ -16,10 +16,17 @@ DosResult Dos::run_command(const char* text, DosOutputSink sink, void* context) 
   std::string folder = host_path_of(drive.root, drive.cwd);
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return DosResult{dos_code::kFileNotFound, 0};
-  pid_t child = ::fork();
-  if (child < 0) {
+  // The child reports a failure to start the shell here; a started shell
+  // closes it unwritten.
+  int started[2];
+  if (::pipe2(started, O_CLOEXEC) != 0) {
     ::close(out[0]);
     ::close(out[1]);
+    return DosResult{dos_code::kFileNotFound, 0};
+  }
+  pid_t child = ::fork();
+  if (child < 0) {
+    for (int fd : {out[0], out[1], started[0], started[1]}) ::close(fd);
     return DosResult{dos_code::kFileNotFound, 0};
   }
   if (child == 0) {
@@ -27,10 +34,15 @@ DosResult Dos::run_command(const char* text, DosOutputSink sink, void* context) 
     if (null_in >= 0) ::dup2(null_in, 0);
     ::dup2(out[1], 1);
     ::dup2(out[1], 2);
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
+    uint8_t failure = uint8_t(dos_code::kPathNotFound);
+    if (::chdir(folder.c_str()) == 0) {
+      ::execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
+      failure = uint8_t(dos_code::kFileNotFound);
+    }
+    (void)!::write(started[1], &failure, 1);
     ::_exit(127);
   }
+  ::close(started[1]);
   ::close(out[1]);
   // Host lines end in LF; the screen needs CR LF.
   uint8_t buffer[512];
@@ -49,7 +61,12 @@ DosResult Dos::run_command(const char* text, DosOutputSink sink, void* context) 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return DosResult{0, 0};
+  uint8_t failure = 0;
+  ssize_t got;
+  while ((got = ::read(started[0], &failure, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(started[0]);
+  return DosResult{got == 1 ? uint16_t(failure) : uint16_t(0), 0};
 }
 
 }  // namespace zrk

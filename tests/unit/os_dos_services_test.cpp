@@ -274,6 +274,16 @@ TEST_F(DosServices, CommandProcessorRunsInTheCurrentFolder) {
   EXPECT_EQ(out, "oops\r\n");
 }
 
+TEST_F(DosServices, CommandProcessorThatCannotStartIsAnError) {
+  std::string out;
+  auto sink = [](void* context, uint8_t c) { static_cast<std::string*>(context)->push_back(char(c)); };
+  // The current folder has gone from the host: the shell is never started.
+  std::filesystem::remove_all(root);
+  DosResult r = dos().run_command("echo never", sink, &out);
+  EXPECT_EQ(r.error, dos_code::kPathNotFound);
+  EXPECT_EQ(out, "");
+}
+
 TEST_F(DosServices, CriticalStatusIsTakenOnce) {
   dos().critical_error(critical_code::kWriteProtect, false, true);
   EXPECT_EQ(dos().critical_status() & 0x08FF, 0x0800);
