@@ -51,7 +51,8 @@ check "the longest tail" test "$("$zrk" run "$work/len.bas" --display none -- "$
 # statement runs (line 10 is well formed; 20 lacks its CR, or runs past the file).
 printf '\x07\x0a\x00\xf1 1\r\x07\x14\x00\xf1 2X\x00\xff\xff' > "$work/bad.zrk"
 printf '\x07\x0a\x00\xf1 1\r\x09\x14\x00\xf1 2' > "$work/short.zrk"
-for f in bad short; do
+printf '\x30\x0a\x00 \r' > "$work/digit.zrk"  # first length byte 48, a digit
+for f in bad short digit; do
   check "$f.zrk: Bad program" test "$("$zrk" run "$work/$f.zrk" --display none; echo "rc=$?")" = "$(printf 'Bad program\nrc=0')"
 done
 check "list refuses a malformed store" fails_with "not a tokenized program" "$zrk" list "$work/bad.zrk"

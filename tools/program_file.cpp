@@ -1,5 +1,6 @@
 #include "tools/program_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -17,9 +18,12 @@ bool has_listing_extension(const std::string& path) {
   return ext == ".bas";
 }
 
-// A digit, a space, a line break or a byte order mark first.
-bool begins_like_listing(const std::vector<uint8_t>& bytes) {
+// Text that begins with a digit, a space, a line break or a byte order
+// mark. Program stores hold zero bytes (line numbers below 256, the end
+// marker); listings do not.
+bool looks_like_listing(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return true;
+  if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) return false;
   const uint8_t c = bytes[0];
   return (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xEF;
 }
@@ -72,7 +76,7 @@ bool read_program(const std::string& path, std::vector<uint8_t>& program, std::s
   if (!listing && as_tokenized_program(bytes, program)) return true;
   ListingResult r = tokenize_listing(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!r.error.empty() && !listing && as_is_when_malformed && !begins_like_listing(bytes)) {
+  if (!r.error.empty() && !listing && as_is_when_malformed && !looks_like_listing(bytes)) {
     program = bytes;
     return true;
   }
