@@ -227,9 +227,10 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
         in.set_dword(ref.addr, uint32_t(number.integer));
         in.ws[uint16_t(ref.addr + 4)] = 0;
       } else {
-        uint8_t bytes[5];
-        pack_real(number, bytes);
-        for (int i = 0; i < 5; ++i) in.ws[uint16_t(ref.addr + i)] = bytes[i];
+        // The sign takes the mantissa's top bit (always set when unpacked).
+        const Real& r = number.real;
+        in.set_dword(ref.addr, (r.mantissa & 0x7FFFFFFFu) | (r.negative ? 0x80000000u : 0));
+        in.ws[uint16_t(ref.addr + 4)] = r.exponent;
       }
       return;
     case kTypeInteger:
@@ -260,10 +261,11 @@ Value load_value(Interp& in, VarRef ref) {
     case kTypeInteger:
       return Value::of_int(int32_t(in.dword(ref.addr)));
     case kTypeReal: {
-      if (in.ws[uint16_t(ref.addr + 4)] == 0) return Value::of_int(int32_t(in.dword(ref.addr)));
-      uint8_t bytes[5];
-      for (int i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(ref.addr + i)];
-      return unpack_real(bytes);
+      // Exponent 0 holds an integer; otherwise the mantissa's top bit is the sign.
+      uint8_t exponent = in.ws[uint16_t(ref.addr + 4)];
+      uint32_t m = in.dword(ref.addr);
+      if (exponent == 0) return Value::of_int(int32_t(m));
+      return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
     }
     case kTypeStringVar:
       return Value::of_string(in.word(uint16_t(ref.addr + 2)), in.ws[ref.addr]);
