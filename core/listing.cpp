@@ -21,19 +21,6 @@ bool starts_statement(uint8_t token) {
   return token == 0x8C || token == 0x8B || token == 0xF5 || token == 0x85;  // THEN ELSE REPEAT ERROR
 }
 
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
-}
-
 // The CP437 byte of the UTF-8 character at text[i] (i moves past it), or -1.
 int cp437_byte(std::string_view text, size_t& i) {
   const uint8_t lead = uint8_t(text[i++]);
@@ -145,7 +132,7 @@ std::string list_program(const uint8_t* program, size_t size) {
       if (b == '"') quoted = !quoted;
       if (b < 0x80 || quoted || literal) {
         if (b < 0x80) out += char(b);
-        else append_utf8(out, kCp437[b]);
+        else append_cp437(out, b);
         continue;
       }
       if (b == kTokenLineNumber && i + 3 < end) {
@@ -155,7 +142,7 @@ std::string list_program(const uint8_t* program, size_t size) {
       }
       const Word w = word_of(b);
       if (w.length == 0) {
-        append_utf8(out, kCp437[b]);
+        append_cp437(out, b);
         continue;
       }
       out.append(reinterpret_cast<const char*>(w.text), w.length);
