@@ -1,0 +1,25 @@
+10 REM DIM failures: what each leaves behind, and redimensioning
+20 ON ERROR PRINT ;ERR;" at ";ERL:GOTO (ERL+10)
+30 DIM A(3),B%(2,3)
+40 DIM A(3)
+50 DIM A(4)
+60 DIM B%(1)
+70 DIM A(1) 3
+80 DIM ?X% 10
+90 DIM $X% 10
+100 DIM !(X%) 10
+110 DIM S$ 10
+120 PRINT "[";S$;"]"
+130 DIM Z(255,255)
+140 PRINT Z(0)
+150 DIM Y(3
+160 PRINT Y(0)
+170 DIM N(-1)
+180 DIM M -2
+190 F%=!&E2 AND &FFFF:DIM R 70000
+200 PRINT ;R-F%;" ";(!&E2 AND &FFFF)-R
+210 F%=!&E2 AND &FFFF:DIM R -1:PRINT ;R=F%;" ";(!&E2 AND &FFFF)=F%
+220 DIM C(1),D$,E 2
+230 PRINT ;C(1);" [";D$;"] ";E
+240 DIM A%(1):A%(1)=9:PRINT ;A%(1);" ";A%
+250 X%=5:DIM X% 0:PRINT ;X%=(!&E2 AND &FFFF)-1
