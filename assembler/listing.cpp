@@ -22,15 +22,19 @@ void print_hex(Interp& in, uint16_t v, int digits) {
     print_char(in, uint8_t("0123456789ABCDEF"[(v >> shift) & 0xF]));
 }
 
-// Text from the program, keyword tokens printed as their names.
+// Text from the program, keyword tokens printed as their names; inside
+// quotes (never tokenized) and for bytes that name no keyword, the byte
+// itself.
 void print_program_text(Interp& in, uint16_t from, uint16_t to) {
+  bool quoted = false;
   for (uint16_t p = from; p != to; ++p) {
     const uint8_t b = in.ws[p];
-    if (b < 0x80) {
+    if (b == '"') quoted = !quoted;
+    const Word w = b < 0x80 || quoted ? Word{nullptr, 0} : word_of(b);
+    if (w.length == 0) {
       print_char(in, b);
       continue;
     }
-    const Word w = word_of(b);
     for (size_t i = 0; i < w.length; ++i) print_char(in, w.text[i]);
   }
 }
