@@ -118,12 +118,12 @@ void encode(Interp& in, uint8_t mnemonic, const Operand& op1, const Operand& op2
   switch (flags & (form::kWord | form::kAbs | form::kImmediate)) {
     case form::kRel16: {
       const uint16_t next = uint16_t(location(in) + out.size + 2);
-      out.add_word(uint16_t(value - next));
+      out.add_word(uint16_t(uint32_t(value) - next));
       break;
     }
     case form::kRel8: {
       const uint16_t next = uint16_t(location(in) + out.size + 1);
-      const int16_t disp = int16_t(uint16_t(value - next));
+      const int16_t disp = int16_t(uint16_t(uint32_t(value) - next));
       if (!fits_signed_byte(disp) && errors) raise_error(kOutOfRange);
       out.add(uint8_t(disp));
       break;

@@ -42,7 +42,7 @@ void read_displacement(Interp& in, Operand& op) {
   if (in.ws[in.ptr] == ']') ++in.ptr;
   const uint8_t c = in.ws[in.ptr];
   if (c != '+' && c != '-' && is_keyword_delimiter(c)) return;
-  op.value += eval_number(in);
+  op.value = int32_t(uint32_t(op.value) + uint32_t(eval_number(in)));  // wraps, as the CPU's sum does
 }
 
 // No keyword: a direct address, no operand, or an expression (an immediate,

@@ -152,6 +152,9 @@ TEST_F(AssemblerTest, MemoryFormsAndDisplacementSizes) {
       {"MOV AX , [ BX+4 ]", "8B 47 04"}, {"MOV AX,[BX ]", "8B 07"},
       {"mov ax,word ptr [bx+si]", "8B 00"},
       {"add byte ptr [di],1", "80 05 01"},
+      // A displacement before the form and one inside it add up modulo 2^32.
+      {"MOV AX,&7FFFFFFF[BX+1]", "8B 07"},
+      {"MOV AX,&7FFFFFFF[BX+SI+&7FFFFFFF]", "8B 40 FE"},
   });
 }
 
