@@ -14,6 +14,11 @@ namespace zrk {
 namespace {
 
 constexpr uint32_t kCentisecondsPerDay = 8640000;
+// A timed read that runs out while no key can ever come (script used up,
+// no live input) weighs this many idle polls, so a program that keeps
+// waiting in timed reads ends the run after some fifty of them, while one
+// long timed read still runs its full time.
+constexpr int kIdlePollsPerTimeout = 400;
 
 // Alt-A..Alt-Z and code &FB: entry (code - &E0) of this table, stored in
 // ROM as length bytes and texts.
@@ -142,6 +147,11 @@ Key builtin_read_key(Interp& in) {
   }
 }
 
+void note_idle_timeout(Keyboard& kb) {
+  if (kb.script_pending() || kb.live_input() || !kb.empty()) return;
+  for (int k = 0; k < kIdlePollsPerTimeout; ++k) kb.look(true);
+}
+
 // The default inkey_vector routine.
 int builtin_timed_read(Interp& in, uint16_t limit) {
   in.pc.keyboard.set_end_of_input(end_run, &in);
@@ -157,7 +167,10 @@ int builtin_timed_read(Interp& in, uint16_t limit) {
     t = read_raw_clock(in);
     if (uint8_t(t >> 16) < last_high) deadline -= kCentisecondsPerDay;
     last_high = uint8_t(t >> 16);
-    if (int32_t(t - deadline) >= 0) return -1;
+    if (int32_t(t - deadline) >= 0) {
+      if (limit != 0) note_idle_timeout(in.pc.keyboard);
+      return -1;
+    }
     in.pc.keyboard.wait_for_key(int((deadline - t) * 10));
   }
 }

@@ -4,6 +4,7 @@
 
 #include "input/key_functions.h"
 #include "input/keys.h"
+#include "core/loop.h"
 #include "os/clock.h"
 #include "platform/clock.h"
 #include "tests/unit/input_fixture.h"
@@ -158,6 +159,19 @@ TEST_F(InputTest, TimedReadSurvivesMidnight) {
   EXPECT_GE(waited, 1500u);
   EXPECT_LT(waited, 1600u);
   EXPECT_EQ(read_key_timed(in, 500), 'm');
+}
+
+// After the script is used up nothing can arrive: one long timed read
+// still runs out, but a loop of short ones ends the run soon.
+TEST_F(InputTest, TimedReadsThatCanNeverGetAKeyEndTheRun) {
+  type("a");
+  EXPECT_EQ(read_char(in), 'a');
+  EXPECT_EQ(read_key_timed(in, 60000), -1);
+  int reads = 0;
+  EXPECT_THROW(
+      for (; reads < 20000; ++reads) read_key_timed(in, 10), ExitProgram);
+  EXPECT_LT(reads, 100);
+  EXPECT_GT(reads, 10);
 }
 
 TEST_F(InputTest, GamePortWithNothingAttached) {
