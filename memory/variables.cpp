@@ -70,10 +70,7 @@ void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
 
 }  // namespace
 
-void apply_binary_indirection(Interp& in, VarRef& ref) {
-  skip_spaces(in);
-  uint8_t c = in.ws[in.ptr];
-  if (c != '?' && c != '!') return;
+void indirect_reference(Interp& in, VarRef& ref, uint8_t c) {
   ++in.ptr;
   uint32_t base = uint32_t(to_integer(load_value(in, ref)));
   uint32_t offset = uint32_t(eval_factor_integer(in));

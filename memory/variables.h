@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "core/text.h"
 #include "expr/value.h"
 
 namespace zrk {
@@ -43,8 +44,13 @@ uint16_t create_variable(Interp& in, uint16_t link);
 // left at the name's start.
 RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link = nullptr, bool* array = nullptr);
 // Two-operand indirection: after a numeric reference, "?f" or "!f" turns
-// it into the byte or integer at its value plus f.
-void apply_binary_indirection(Interp& in, VarRef& ref);
+// it into the byte or integer at its value plus f. in.ptr moves past spaces.
+void indirect_reference(Interp& in, VarRef& ref, uint8_t c);  // ptr on c, the "?" or "!"
+inline void apply_binary_indirection(Interp& in, VarRef& ref) {
+  skip_spaces(in);
+  uint8_t c = in.ws[in.ptr];
+  if (c == '?' || c == '!') indirect_reference(in, ref, c);
+}
 VarRef find_or_create(Interp& in);              // INPUT, READ, LOCAL, parameters
 void store_number(Interp& in, VarRef ref, const Value& number);
 void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and strings
