@@ -162,11 +162,15 @@ TEST_F(InputTest, TimedReadSurvivesMidnight) {
 }
 
 // After the script is used up nothing can arrive: one long timed read
-// still runs out, but a loop of short ones ends the run soon.
+// still runs out, but a loop of short ones ends the run soon (unless an
+// *EXEC file is open).
 TEST_F(InputTest, TimedReadsThatCanNeverGetAKeyEndTheRun) {
   type("a");
   EXPECT_EQ(read_char(in), 'a');
   EXPECT_EQ(read_key_timed(in, 60000), -1);
+  in.set_word(cell::exec_handle, 5);  // GET may still read an *EXEC file
+  for (int k = 0; k < 200; ++k) ASSERT_EQ(read_key_timed(in, 10), -1);
+  in.set_word(cell::exec_handle, 0);
   int reads = 0;
   EXPECT_THROW(
       for (; reads < 20000; ++reads) read_key_timed(in, 10), ExitProgram);
