@@ -42,9 +42,13 @@ TEST_F(InputTest, ScanCodesTranslateThroughTheTable) {
 
 TEST_F(InputTest, AltLettersDeliverTheirKeywords) {
   const struct { const char* key; const char* text; } cases[] = {
-      {"{Alt-A}", "AUTO"}, {"{Alt-B}", "RENUMBER"}, {"{Alt-O}", "OLD\r"},
-      {"{Alt-Q}", "LOCAL"}, {"{Alt-R}", "RUN\r"},   {"{Alt-W}", "RESTORE"},
-      {"{Alt-Z}", "END"},
+      {"{Alt-A}", "AUTO"},  {"{Alt-B}", "RENUMBER"}, {"{Alt-C}", "COLOUR"}, {"{Alt-D}", "DRAW"},
+      {"{Alt-E}", "ELSE"},  {"{Alt-F}", "FOR"},      {"{Alt-G}", "GOTO"},   {"{Alt-H}", "DEG"},
+      {"{Alt-I}", "INPUT"}, {"{Alt-J}", "RAD"},      {"{Alt-K}", "CHAIN"},  {"{Alt-L}", "LIST"},
+      {"{Alt-M}", "MODE"},  {"{Alt-N}", "NEXT"},     {"{Alt-O}", "OLD\r"},  {"{Alt-P}", "PLOT"},
+      {"{Alt-Q}", "LOCAL"}, {"{Alt-R}", "RUN\r"},    {"{Alt-S}", "STEP"},   {"{Alt-T}", "THEN"},
+      {"{Alt-U}", "UNTIL"}, {"{Alt-V}", "VDU"},      {"{Alt-W}", "RESTORE"}, {"{Alt-X}", "PROC"},
+      {"{Alt-Y}", "REPEAT"}, {"{Alt-Z}", "END"},
   };
   for (const auto& c : cases) {
     type(c.key);
