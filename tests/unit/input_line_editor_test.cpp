@@ -69,6 +69,21 @@ TEST_F(LineEditorTest, EditingKeysShapeTheLineAndTheScreen) {
   }
 }
 
+// Up and Down move by the text window's width, stopping at the line's ends.
+TEST_F(LineEditorTest, UpAndDownMoveByTheWindowWidth) {
+  vdu({28, 2, 24, 11, 0});  // a window ten columns wide
+  const struct { const char* keys; const char* line; } cases[] = {
+      {"abcdefghijkl{Up}X\\r", "abXcdefghijkl"},
+      {"abcdefghijklmnopqrstuvwxy{Up}{Up}X\\r", "abcdeXfghijklmnopqrstuvwxy"},
+      {"abcdefghijkl{Ctrl-Left}{Down}X\\r", "abcdefghijXkl"},
+      {"abcdefghijkl{Ctrl-Left}{Down}{Down}X\\r", "abcdefghijklX"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(edit(c.keys), -1) << c.keys;
+    EXPECT_EQ(line(), c.line) << c.keys;
+  }
+}
+
 TEST_F(LineEditorTest, InsTogglesOverwriteAndTheCursorShape) {
   const uint16_t line_cursor = pc->video_bios.cursor_shape();
   ASSERT_EQ(edit("{Ins}\\r"), -1);
