@@ -169,10 +169,19 @@ bool compare_result(int code, int order) {
   }
 }
 
-int compare_strings(const uint8_t* a, uint8_t alen, const uint8_t* b, uint8_t blen) {
-  int n = alen < blen ? alen : blen;
-  int c = std::memcmp(a, b, size_t(n));
-  if (c != 0) return c < 0 ? -1 : 1;
+// Byte order of two workspace strings; their texts may run past &FFFF and
+// wrap to &0000, as every workspace address does.
+int compare_strings(const uint8_t* ws, uint16_t a, uint8_t alen, uint16_t b, uint8_t blen) {
+  const int n = alen < blen ? alen : blen;
+  if (a + n <= 0x10000 && b + n <= 0x10000) {
+    const int c = std::memcmp(ws + a, ws + b, size_t(n));
+    if (c != 0) return c < 0 ? -1 : 1;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const uint8_t x = ws[uint16_t(a + i)], y = ws[uint16_t(b + i)];
+      if (x != y) return x < y ? -1 : 1;
+    }
+  }
   return alen < blen ? -1 : alen > blen ? 1 : 0;
 }
 
@@ -197,7 +206,7 @@ Value compare_string_operands(Interp& in, const Value& left, uint8_t code) {
   Value right = eval_level(in, kLevelAdd);
   if (!right.is_string()) raise_error(kTypeMismatch);
   uint8_t llen = in.ws[in.sp];
-  int order = compare_strings(in.ws + uint16_t(in.sp + 2), llen, in.ws + right.str_addr, right.str_len);
+  int order = compare_strings(in.ws, uint16_t(in.sp + 2), llen, right.str_addr, right.str_len);
   in.sp = uint16_t(in.sp + 2 + llen);
   return Value::of_int(compare_result(code, order) ? -1 : 0);
 }
