@@ -213,6 +213,11 @@ TEST_F(MachineCodeTest, ScreenCharacterEntryGivesCharacterTimes256PlusAttribute)
     pc->video_bios.write_char_attr(0, c.ch, c.attr, 1);
     EXPECT_EQ(run_machine_code(in, 0xFFF4) & 0xFFFF, c.expected);
   }
+  // The page read is the one the interpreter displays, with its own cursor.
+  pc->video_bios.set_cursor(1, 5, 6);
+  pc->video_bios.write_char_attr(1, 'P', 0x2F, 1);
+  in.ws[cell::display_page] = 1;
+  EXPECT_EQ(run_machine_code(in, 0xFFF4) & 0xFFFF, 'P' * 256 + 0x2F);
 }
 
 // A loop of about 600,000 instructions, with an Escape in the key script.
