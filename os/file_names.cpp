@@ -24,7 +24,7 @@ uint8_t translate_bar(Interp& in, uint16_t& p) {
   }
   c = in.ws[uint16_t(p + 1)];
   p = uint16_t(p + 2);
-  if (c == '!') return uint8_t(translate_bar(in, p) | 0x80);
+  if (c == '!') return uint8_t(translate_bar(in, p) + 0x80);
   if (c >= '?' && c <= '_') return c ^ 0x40;
   return c;
 }

@@ -151,6 +151,8 @@ TEST_F(Commands, KeyTextsWithQuotesAndBars) {
   EXPECT_EQ(entry(1), "say \"hi\"");
   run("KEY 2 |!|A|@|?x");
   EXPECT_EQ(entry(2), std::string("\x81\0\x7Fx", 4));
+  run("KEY 3 |!|!A|!|?");  // each |! adds 128, so two of them wrap round to the byte itself
+  EXPECT_EQ(entry(3), "A\xFF");
   run("KEY 3 AB|");  // a bar before the end of the line stands for itself
   EXPECT_EQ(entry(3), "AB|");
   EXPECT_EQ(error("KEY 4 \"abc"), os_error::kBadString);
