@@ -1,1 +1,1 @@
-10 A%=5:RUN "PA"+"RT2"
+10 A%=5:RUN "STA"+"GE2"

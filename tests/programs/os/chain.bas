@@ -1,3 +1,3 @@
 10 A%=42:B=7
 20 PRINT "ONE"
-30 CHAIN "part2"
+30 CHAIN "stage2"
