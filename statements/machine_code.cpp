@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "screen/char_defs.h"
+#include "screen/text_screen.h"
 
 namespace zrk {
 
@@ -63,9 +64,8 @@ void run_entry_point(Interp& in, uint16_t address, Registers& r) {
       copy_char_definition(in, block_address(in));
       break;
     case kEntryScreenChar: {
-      uint16_t ca = in.pc.video_bios.read_char_attr(in.ws[cell::display_page]);
-      uint8_t ch = uint8_t(ca) == 0 ? ' ' : uint8_t(ca);
-      r.ax = uint16_t(ch << 8 | (ca >> 8));
+      const CellContents cell_at = read_char_at_cursor(in);
+      r.ax = uint16_t(cell_at.character << 8 | cell_at.attribute);
       break;
     }
     case kEntryCommand:
