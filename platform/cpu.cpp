@@ -556,9 +556,9 @@ struct CpuCore {
         const uint8_t old_al = r.al();
         const bool old_cf = flag(flag::cf);
         const bool subtract = op == 0x2F;
-        // The high-digit test compares with 9Fh instead of 99h when DAA
-        // adjusted the low digit, or when DAS found AF set.
-        const bool wide = subtract ? flag(flag::af) : ((old_al & 0x0F) > 9 || flag(flag::af));
+        // The high-digit test compares with 9Fh instead of 99h only when AF
+        // was set on entry.
+        const bool wide = flag(flag::af);
         if ((old_al & 0x0F) > 9 || flag(flag::af)) {
           r.set_al(uint8_t(subtract ? r.al() - 6 : r.al() + 6));
           set(flag::af, true);

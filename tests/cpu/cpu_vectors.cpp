@@ -1,5 +1,5 @@
-// cpu-vectors DIR: runs single-instruction 8086 test vectors (gzip-compressed
-// JSON Lines, one test per line) through the CPU and prints each failure
+// cpu-vectors DIR: runs single-instruction 8086 test vectors (JSON Lines, one
+// test per line, plain or gzip-compressed) through the CPU and prints each failure
 // and a final "N passed, M failed". Undefined flags are masked with the
 // metadata.json found in DIR or its parent.
 #include <zlib.h>
@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
 
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().string().ends_with(".jsonl.gz")) files.push_back(e.path());
+    if (e.path().string().ends_with(".jsonl.gz") || e.path().string().ends_with(".jsonl"))
+      files.push_back(e.path());
   std::sort(files.begin(), files.end());
 
   auto pc = std::make_unique<zrk::PC>();
