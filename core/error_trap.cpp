@@ -35,12 +35,13 @@ void write_message_to_stderr(const uint8_t* message, uint16_t line) {
 
 }  // namespace
 
-const uint8_t* report_message(const Interp& in) {
-  static const uint8_t kEmpty[1] = {0};
-  return in.report_text ? in.report_text : kEmpty;
-}
+static_assert(sizeof Interp::report_text == kMaxErrorMessage + 1);
 
-void set_report_message(Interp& in, const uint8_t* message) { in.report_text = message; }
+const uint8_t* report_message(const Interp& in) { return in.report_text; }
+
+void set_report_message(Interp& in, const uint8_t* message) {
+  copy_message(in.report_text, message);
+}
 
 bool take_error(Interp& in, const BasicError& e) {
   set_report_message(in, e.message);

@@ -1,7 +1,5 @@
 #include "core/errors.h"
 
-#include <cstring>
-
 namespace zrk {
 
 namespace {
@@ -57,10 +55,21 @@ const uint8_t kErrorTable[] = {
     1, '#', 0,                                                       // 45 Missing #
 };
 
-// raise_error_text copies its text here: the message must outlive the raise.
-uint8_t g_raised_text[256];
-
 }  // namespace
+
+BasicError::BasicError(uint8_t error_number, const uint8_t* text, int32_t error_line)
+    : number(error_number), line(error_line) {
+  copy_message(message, text);
+}
+
+void copy_message(uint8_t* to, const uint8_t* from) {
+  int n = 0;
+  while (n < kMaxErrorMessage && from[n] != 0) {
+    to[n] = from[n];
+    ++n;
+  }
+  to[n] = 0;
+}
 
 const uint8_t* error_message(int number) {
   static const uint8_t kEmpty[1] = {0};
@@ -73,14 +82,10 @@ const uint8_t* error_message(int number) {
   return p;
 }
 
-void raise_error(int number) { throw BasicError{uint8_t(number), error_message(number)}; }
+void raise_error(int number) { throw BasicError(uint8_t(number), error_message(number)); }
 
 void raise_error_text(int number, const char* text) {
-  size_t n = std::strlen(text);
-  if (n > sizeof g_raised_text - 1) n = sizeof g_raised_text - 1;
-  std::memcpy(g_raised_text, text, n);
-  g_raised_text[n] = 0;
-  throw BasicError{uint8_t(number), g_raised_text};
+  throw BasicError(uint8_t(number), reinterpret_cast<const uint8_t*>(text));
 }
 
 }  // namespace zrk

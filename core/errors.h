@@ -3,20 +3,33 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/unwind.h"
+
 namespace zrk {
 
-struct BasicError {
+// Longest message an error carries, without its ending &00.
+constexpr int kMaxErrorMessage = 255;
+
+// Copies a &00-ended message into to (kMaxErrorMessage + 1 bytes), cut to
+// kMaxErrorMessage bytes.
+void copy_message(uint8_t* to, const uint8_t* from);
+
+struct BasicError : Unwind {
+  // The message is copied (up to kMaxErrorMessage bytes), so it needs to
+  // outlive only the constructor.
+  BasicError(uint8_t error_number, const uint8_t* text, int32_t error_line = -1);
+
   uint8_t number;
-  // Message text in the stored form (&00-ended; &01-&08 fragments, &80-&FF
-  // tokens), held by the interpreter outside the workspace.
-  const uint8_t* message;
   // ERL to report instead of the line of stmt_ptr (-1: none), for an error
   // raised after the statement's program was overwritten (CHAIN).
-  int32_t line = -1;
+  int32_t line;
+  // Message text in the stored form (&00-ended; &01-&08 fragments, &80-&FF
+  // tokens).
+  uint8_t message[kMaxErrorMessage + 1];
 };
 
 [[noreturn]] void raise_error(int number);
-// Message text given by the raiser (DOS errors). The text is copied.
+// Message text given by the raiser (DOS errors).
 [[noreturn]] void raise_error_text(int number, const char* text);
 
 // Stored message of language error 0..45 (the empty slots give "").

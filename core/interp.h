@@ -42,8 +42,9 @@ struct Interp {
   uint16_t ptr = 0;   // program pointer: current position in tokenized text
   uint16_t sp = 0;    // control-stack pointer (grows down from HIMEM)
 
-  // The message REPORT prints; error_msg_ptr (&EE) stands for it.
-  const uint8_t* report_text = nullptr;
+  // The message REPORT prints (stored form, &00-ended); error_msg_ptr (&EE)
+  // stands for it.
+  uint8_t report_text[256] = {};
   // The window closes with the run, so an untrapped error is also told on
   // the host's standard error.
   bool untrapped_to_stderr = false;

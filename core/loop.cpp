@@ -28,7 +28,7 @@ constexpr uint8_t kEscapePollInterval = 20;
 
 // Thrown by run_program: unwinds every nested loop to the outermost one,
 // which continues with the line at in.ptr.
-struct RestartRun {};
+struct RestartRun : Unwind {};
 
 // The DATA token of the first line that begins with DATA, else the last
 // byte before the end marker.

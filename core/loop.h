@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/unwind.h"
+
 namespace zrk {
 
 struct Interp;
 
 // Thrown by exit_to_dos after the exit path has run; the host runner catches it.
-struct ExitProgram {};
+struct ExitProgram : Unwind {};
 
 // Closes every channel (and *SPOOL), flushes the keyboard and sound,
 // restores the saved INT 1Ch and 1Fh vectors, then throws ExitProgram.

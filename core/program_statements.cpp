@@ -60,7 +60,7 @@ Next statement_chain(Interp& in) {
     // stands in, and the error names the CHAIN's line.
     in.ws[page] = 0;
     in.set_word(uint16_t(page + 1), 0xFFFF);
-    throw BasicError{kNoRoom, error_message(kNoRoom), line};
+    throw BasicError(kNoRoom, error_message(kNoRoom), line);
   }
   check_program(in);
   clear_variables(in);

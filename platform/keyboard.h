@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unwind.h"
+
 namespace zrk {
 
 class PC;
 
 // Thrown when a read would wait for input that can no longer come and no
 // end-of-input handler is installed (or the handler returned).
-struct EndOfInput {};
+struct EndOfInput : Unwind {};
 
 // BIOS data area offsets (from 0040:0000).
 namespace bda {

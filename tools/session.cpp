@@ -40,11 +40,10 @@ void* run_interpreter(void* arg) {
   Run& run = *static_cast<Run*>(arg);
   try {
     start_program(*run.in);
-  } catch (const ExitProgram&) {
-  } catch (const EndOfInput&) {
   } catch (const BasicError& e) {
     run.failure = "error " + std::to_string(e.number) + " escaped the statement loop";
     run.status = 70;
+  } catch (const Unwind&) {  // the exit path ran, or input ran out
   } catch (const std::exception& e) {
     run.failure = e.what();
     run.status = 70;

@@ -70,7 +70,8 @@ TEST_F(ErrorTrap, TakingAnError) {
   EXPECT_EQ(in.sp, 0);
   EXPECT_EQ(in.ws[cell::err], kDivisionByZero);
   EXPECT_EQ(in.word(cell::erl), 20);
-  EXPECT_EQ(report_message(in), error_message(kDivisionByZero));
+  EXPECT_STREQ(reinterpret_cast<const char*>(report_message(in)),
+               reinterpret_cast<const char*>(error_message(kDivisionByZero)));
 
   // A handler and a local mark: continue there with the stack cut to the mark.
   in.set_word(cell::error_handler_ptr, 0x904);
@@ -90,6 +91,28 @@ TEST_F(ErrorTrap, TakingAnError) {
   // An error that names its line (CHAIN over its own program).
   EXPECT_TRUE(take_error(in, BasicError{kMistake, error_message(kMistake), 1234}));
   EXPECT_EQ(in.word(cell::erl), 1234);
+}
+
+// Each error owns its text: a later raise, or the error it was caught as
+// being gone, leaves REPORT's copy and other errors' texts as they were.
+TEST_F(ErrorTrap, ErrorsCarryTheirOwnText) {
+  auto raised = [](int number, const std::string& text) {
+    try {
+      raise_error_text(number, text.c_str());
+    } catch (const BasicError& e) {
+      return e;
+    }
+    return BasicError(0, error_message(0));
+  };
+  const BasicError first = raised(200, "Drive not ready");
+  const BasicError second = raised(201, std::string(300, 'x'));
+  EXPECT_STREQ(reinterpret_cast<const char*>(first.message), "Drive not ready");
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(second.message)), size_t(kMaxErrorMessage));
+
+  in.set_word(cell::stmt_ptr, 0x100);
+  take_error(in, raised(202, "File not found"));
+  raised(203, "Disk full");
+  EXPECT_STREQ(reinterpret_cast<const char*>(report_message(in)), "File not found");
 }
 
 }  // namespace
