@@ -56,6 +56,8 @@ Device device_named(const char* path) {
   return Device::None;
 }
 
+bool is_device(const char* path) { return device_named(path) != Device::None; }
+
 }  // namespace
 
 Dos::Dos(PC& pc) : pc_(pc) {
@@ -178,7 +180,7 @@ DosResult Dos::open_device(const char* path) {
 
 DosResult Dos::create(const char* path, uint8_t attributes) {
   if (names_folder(path)) return fail(dos_code::kPathNotFound);
-  if (device_named(path) != Device::None) return open_device(path);
+  if (is_device(path)) return open_device(path);
   if (attributes & (kAttrVolume | kAttrDirectory)) return fail(dos_code::kAccessDenied);
   DosPath p;
   DosResult r = resolve(path, p, true);
@@ -198,7 +200,7 @@ DosResult Dos::open(const char* path, uint8_t access) {
   uint8_t mode = access & 0x07;
   uint8_t share = (access >> 4) & 0x07;
   if (mode > 2 || share > 4 || (access & 0x08)) return fail(dos_code::kInvalidAccess);
-  if (device_named(path) != Device::None) return open_device(path);
+  if (is_device(path)) return open_device(path);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;
@@ -314,6 +316,7 @@ DosResult Dos::input_status(uint16_t handle) {
 }
 
 DosResult Dos::make_dir(const char* path) {
+  if (is_device(path)) return fail(dos_code::kAccessDenied);  // the name is taken
   DosPath p;
   DosResult r = resolve(path, p, true);
   if (!r.ok()) return r.error == dos_code::kFileNotFound ? fail(dos_code::kPathNotFound) : r;
@@ -323,6 +326,7 @@ DosResult Dos::make_dir(const char* path) {
 }
 
 DosResult Dos::remove_dir(const char* path) {
+  if (is_device(path)) return fail(dos_code::kPathNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return fail(dos_code::kPathNotFound);
@@ -340,7 +344,7 @@ DosResult Dos::remove_dir(const char* path) {
 }
 
 DosResult Dos::change_dir(const char* path) {
-  if (*path == 0) return fail(dos_code::kPathNotFound);
+  if (*path == 0 || is_device(path)) return fail(dos_code::kPathNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return fail(r.error == dos_code::kInvalidDrive ? r.error : dos_code::kPathNotFound);
@@ -355,6 +359,7 @@ DosResult Dos::change_dir(const char* path) {
 
 DosResult Dos::remove(const char* path) {
   if (names_folder(path)) return fail(dos_code::kPathNotFound);
+  if (is_device(path)) return fail(dos_code::kFileNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;
@@ -366,6 +371,7 @@ DosResult Dos::remove(const char* path) {
 }
 
 DosResult Dos::get_attributes(const char* path) {
+  if (is_device(path)) return fail(dos_code::kFileNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;
@@ -375,6 +381,7 @@ DosResult Dos::get_attributes(const char* path) {
 }
 
 DosResult Dos::set_attributes(const char* path, uint8_t attributes) {
+  if (is_device(path)) return fail(dos_code::kFileNotFound);
   DosPath p;
   DosResult r = resolve(path, p, false);
   if (!r.ok()) return r;
@@ -405,6 +412,9 @@ DosResult Dos::current_dir(uint8_t drive, char out[64]) {
 }
 
 DosResult Dos::rename(const char* from, const char* to) {
+  // A device is no file to rename, and its name is never free to take.
+  if (is_device(from)) return fail(dos_code::kFileNotFound);
+  if (is_device(to)) return fail(dos_code::kAccessDenied);
   DosPath a, b;
   DosResult r = resolve(from, a, false);
   if (!r.ok()) return r;

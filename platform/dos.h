@@ -94,7 +94,11 @@ class Dos {
   bool is_open(uint16_t handle) const;
 
   // 39h, 3Ah, 3Bh, 41h, 43h, 47h, 56h. Attributes: 01h read-only (the
-  // host's write permission), 10h directory, 20h archive.
+  // host's write permission), 10h directory, 20h archive. A device name is
+  // no file or folder: deleting, renaming it or reading its attributes is
+  // "file not found", changing to or removing it "path not found", and
+  // making a folder or renaming a file to it "access denied" (the name is
+  // taken), so no host entry hides behind a device or is lost through one.
   DosResult make_dir(const char* path);
   DosResult remove_dir(const char* path);
   DosResult change_dir(const char* path);
@@ -165,7 +169,11 @@ class Dos {
   std::FILE* printer_ = nullptr;
   uint32_t dta_ = 0;
   uint16_t critical_status_ = 0;
-  std::vector<std::string> find_dirs_;  // host folders of searches, by slot
+  struct FindFolder {
+    std::string folder;  // host folder searched ("/" ends a drive's root)
+    std::string root;    // the drive's root, which listed entries must lie in
+  };
+  std::vector<FindFolder> find_dirs_;  // by slot
   DosFunction functions_[256] = {};
   std::function<void()> terminate_;
   DosOutputSink screen_sink_ = nullptr;

@@ -38,9 +38,10 @@ DosResult Dos::find_first(const char* pattern, uint8_t attributes) {
   if (::stat(p.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosResult{dos_code::kPathNotFound, 0};
   // The folder is kept by slot; searches in the same folder share one.
   std::string folder = p.host + (p.components.size() > 1 ? "" : "/");
-  auto it = std::find(find_dirs_.begin(), find_dirs_.end(), folder);
+  auto it = std::find_if(find_dirs_.begin(), find_dirs_.end(),
+                         [&](const FindFolder& f) { return f.folder == folder; });
   uint16_t slot = uint16_t(it - find_dirs_.begin());
-  if (it == find_dirs_.end()) find_dirs_.push_back(folder);
+  if (it == find_dirs_.end()) find_dirs_.push_back(FindFolder{folder, drives_[p.drive].root});
   FcbName fcb;
   fcb_form(p.components.back(), fcb);
   pc_.write8(dta_, uint8_t(p.drive));
@@ -60,7 +61,8 @@ DosResult Dos::find_next() {
 }
 
 DosResult Dos::find_scan(uint16_t slot, const FcbName pattern, uint8_t attributes, uint16_t index) {
-  std::string folder = find_dirs_[slot];
+  std::string folder = find_dirs_[slot].folder;
+  const std::string& drive_root = find_dirs_[slot].root;
   bool root = !folder.empty() && folder.back() == '/';
   if (root) folder.pop_back();
   // Entries in a fixed order: "." and ".." first below the root, then by name.
@@ -93,8 +95,12 @@ DosResult Dos::find_scan(uint16_t slot, const FcbName pattern, uint8_t attribute
       fcb_form(dos_name, name);
     }
     if (!fcb_match(pattern, name)) continue;
+    std::string entry = folder + "/" + host_name;
     struct stat st;
-    if (::stat((folder + "/" + host_name).c_str(), &st) != 0) continue;
+    if (::lstat(entry.c_str(), &st) != 0) continue;
+    // A link is listed only when it leads to something inside the drive.
+    if (S_ISLNK(st.st_mode) && !host_path_inside(drive_root, entry)) continue;
+    if (::stat(entry.c_str(), &st) != 0) continue;
     uint8_t attr = host_attributes(st.st_mode);
     if ((attr & kAttrDirectory) && !(attributes & kAttrDirectory)) continue;
     pc_.write16(dta_ + 13, uint16_t(i + 1));
