@@ -50,6 +50,30 @@ struct Interp {
   bool untrapped_to_stderr = false;
   bool exiting = false;  // the exit path is running
 
+  // FN calls running (nested statement loops) and the result the innermost
+  // one's "=" hands back.
+  int fn_depth = 0;
+  Value fn_result{};
+
+  // The calling thread's stack from the lowest address the run-time may
+  // reach to its top (core/native_stack.h).
+  struct NativeStack {
+    const char* floor = nullptr;
+    const char* top = nullptr;
+  } native_stack;
+
+  // Decimal literals that need the real arithmetic, remembered with the
+  // text they were read from and the two bytes after it; a hit needs the
+  // same bytes at the same address, so the cache never changes a result.
+  struct LiteralCacheEntry {
+    uint16_t addr = 0;
+    uint8_t length = 0;  // bytes compared: the literal and the two bytes after it
+    uint8_t text[15] = {};
+    Value value{};
+  };
+  static constexpr int kLiteralCacheSize = 64;
+  LiteralCacheEntry literal_cache[kLiteralCacheSize];
+
   StatementHandler statements[kStatementTokens] = {};
   FunctionHandler functions[kFunctionTokens] = {};
 

@@ -285,21 +285,9 @@ Value string_literal(Interp& in) {
   return Value::of_string(kAccumulator, uint8_t(n));
 }
 
-// Decimal literals that need the real arithmetic are remembered with the
-// text they were read from (and the two bytes after it); a hit needs the same
-// bytes at the same address, so the cache never changes a result.
-struct LiteralCacheEntry {
-  uint16_t addr;
-  uint8_t length;  // bytes compared: the literal and the two bytes after it
-  uint8_t text[15];
-  Value value;
-};
-constexpr int kLiteralCacheSize = 64;
-LiteralCacheEntry literal_cache[kLiteralCacheSize];
-
 Value number_literal(Interp& in) {
   uint16_t at = in.ptr;
-  LiteralCacheEntry& e = literal_cache[(at ^ (at >> 6)) & (kLiteralCacheSize - 1)];
+  Interp::LiteralCacheEntry& e = in.literal_cache[(at ^ (at >> 6)) & (Interp::kLiteralCacheSize - 1)];
   if (e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
       std::memcmp(in.ws + at, e.text, e.length) == 0) {
     in.ptr = uint16_t(at + e.length - 2);

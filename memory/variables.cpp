@@ -1,7 +1,5 @@
 #include "memory/variables.h"
 
-#include <pthread.h>
-
 #include <cstring>
 
 #include "core/errors.h"
@@ -79,30 +77,6 @@ void indirect_reference(Interp& in, VarRef& ref, uint8_t c) {
 }
 
 void raise_no_room() { raise_error(kNoRoom); }
-
-thread_local constinit const char* native_stack_floor = nullptr;
-
-const char* find_native_stack_floor() {
-  // Room kept for raising the error and for the handlers that run after it.
-  constexpr size_t kReserve = 1u << 20;
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  void* low = nullptr;
-  size_t size = 0;
-  pthread_attr_t attr;
-  bool known = pthread_getattr_np(pthread_self(), &attr) == 0;
-  if (known) {
-    known = pthread_attr_getstack(&attr, &low, &size) == 0;
-    pthread_attr_destroy(&attr);
-  }
-  const char* floor;
-  if (known && size > 2 * kReserve && static_cast<const char*>(low) < here) {
-    floor = static_cast<const char*>(low) + kReserve;
-  } else {
-    floor = here - (4u << 20);  // unknown bounds: assume a small stack
-  }
-  native_stack_floor = floor;
-  return floor;
-}
 
 // Type code of a stored name from its last characters (c is the first
 // character, not stored).

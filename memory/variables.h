@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "core/native_stack.h"
 #include "core/text.h"
 #include "expr/value.h"
 
@@ -60,23 +61,12 @@ void clear_variables(Interp& in);
 // The stack pointer as a 32-bit value (an empty stack at HIMEM 65536 is 0).
 inline uint32_t stack_top(const Interp& in) { return in.sp == 0 ? 0x10000u : in.sp; }
 
-// The lowest native stack address the run-time may reach on this thread:
-// nesting that the workspace stack alone does not bound (EVAL of EVAL, a
-// recursive PROC) ends with "No room" here instead of overflowing it.
-extern thread_local constinit const char* native_stack_floor;
-const char* find_native_stack_floor();
-inline bool native_stack_exhausted() {
-  const char* floor = native_stack_floor;
-  if (floor == nullptr) floor = find_native_stack_floor();
-  return static_cast<const char*>(__builtin_frame_address(0)) < floor;
-}
-
 // "No room" unless free_ptr is below &FE00 and more than 512 bytes below
 // the stack pointer.
 [[noreturn]] void raise_no_room();
 inline void stack_space_check(Interp& in) {
   uint16_t free = in.word(cell::free_ptr);
-  if (free >= 0xFE00 || uint32_t(free) + 512 >= stack_top(in) || native_stack_exhausted())
+  if (free >= 0xFE00 || uint32_t(free) + 512 >= stack_top(in) || native_stack_exhausted(in))
     raise_no_room();
 }
 

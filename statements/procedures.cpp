@@ -1,8 +1,8 @@
 #include "statements/procedures.h"
-#include <pthread.h>
 #include "core/error_trap.h"
 #include "core/errors.h"
 #include "core/loop.h"
+#include "core/native_stack.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "expr/arith.h"
@@ -17,38 +17,16 @@ namespace zrk {
 namespace {
 
 // FN bodies run as nested statement loops. The innermost call's result
-// passes from "=" to call_function here; depth tells "=" whether a call
-// is running at all.
-struct FunctionCalls {
-  int depth = 0;
-  Value result{};
-  uintptr_t stack_base = 0;
-};
-FunctionCalls calls;
-
-// Native recursion is bounded well inside the host thread's stack (half of
-// it, at most 4 MB); deeper FN nesting is refused as the workspace stack
-// would refuse it.
-uintptr_t native_stack_budget() {
-  static const uintptr_t budget = [] {
-    uintptr_t limit = uintptr_t(4) << 20;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      void* base = nullptr;
-      size_t size = 0;
-      if (pthread_attr_getstack(&attr, &base, &size) == 0 && size / 2 < limit) limit = size / 2;
-      pthread_attr_destroy(&attr);
-    }
-    return limit;
-  }();
-  return budget;
-}
-
+// passes from "=" to call_function in in.fn_result; in.fn_depth tells "="
+// whether a call is running at all.
 struct DepthGuard {
-  DepthGuard() { ++calls.depth; }
-  ~DepthGuard() { --calls.depth; }
+  explicit DepthGuard(Interp& in) : in_(in) { ++in_.fn_depth; }
+  ~DepthGuard() { --in_.fn_depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  Interp& in_;
 };
 
 // The end of a definition name at p: name characters, then "$" or "%".
@@ -240,18 +218,16 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
 }  // namespace
 
 Value call_function(Interp& in) {
-  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (calls.depth == 0) calls.stack_base = here;
-  else if (calls.stack_base - here > native_stack_budget()) raise_error(kNoRoom);
+  if (native_stack_exhausted(in)) raise_error(kNoRoom);
   Call call;
   enter_call(in, true, call);
   in.set_word(uint16_t(call.frame + frame::position), call.after);
   in.ptr = call.body;
-  DepthGuard guard;
+  DepthGuard guard(in);
   for (;;) {
     try {
       statement_loop(in);
-      return calls.result;
+      return in.fn_result;
     } catch (const BasicError& e) {
       // An ON ERROR LOCAL of this body (or of one it called) keeps this
       // call's frame: the handler runs here, inside the function.
@@ -265,12 +241,12 @@ Value call_function(Interp& in) {
 void return_from_function(Interp& in) {
   Value v = eval_expression(in);
   if (v.is_string()) v = copy_to_accumulator(in, v);
-  if (unwind_locals(in) != kFrameFn || calls.depth == 0) raise_error(kNoFn);
+  if (unwind_locals(in) != kFrameFn || in.fn_depth == 0) raise_error(kNoFn);
   uint16_t pos = in.word(uint16_t(in.sp + frame::position));
   drop_frame(in, kReturnFrameSize);
   in.set_word(cell::stmt_ptr, pos);
   in.ptr = pos;
-  calls.result = v;
+  in.fn_result = v;
 }
 
 Next statement_proc(Interp& in) {

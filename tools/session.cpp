@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/native_stack.h"
 #include "core/startup.h"
 #include "core/workspace_map.h"
 #include "platform/host/host.h"
@@ -23,9 +24,6 @@ namespace zrk {
 
 namespace {
 
-// FN and PROC bodies nest C++ calls; a large stack lets the control stack,
-// not the host stack, limit BASIC recursion.
-constexpr size_t kInterpreterStack = size_t(512) << 20;
 constexpr uint16_t kConventionalEnd = 0xA000;  // segment after the program's memory
 // The program must leave the 512-byte margin and some heap below HIMEM.
 constexpr uint32_t kWorkspaceReserve = 0x400;
@@ -55,7 +53,7 @@ void run_on_large_stack(Run& run) {
   pthread_attr_t attr;
   pthread_t thread;
   bool started = pthread_attr_init(&attr) == 0 &&
-                 pthread_attr_setstacksize(&attr, kInterpreterStack) == 0 &&
+                 pthread_attr_setstacksize(&attr, kRunStackSize) == 0 &&
                  pthread_create(&thread, &attr, run_interpreter, &run) == 0;
   pthread_attr_destroy(&attr);
   if (started) pthread_join(thread, nullptr);

@@ -1,0 +1,30 @@
+// The host stack under the interpreter. Nesting that the workspace stack
+// does not bound on its own (EVAL of EVAL, FN calling FN) ends with
+// "No room" once the native stack comes within a reserve of the thread's
+// own limit, instead of overflowing it.
+#pragma once
+#include <cstddef>
+
+#include "core/interp.h"
+
+namespace zrk {
+
+// The stack a thread that runs a program is given: large enough that the
+// workspace's control stack, not the host, bounds BASIC recursion.
+constexpr size_t kRunStackSize = size_t(512) << 20;
+
+// Finds the bounds of the calling thread's stack (in.native_stack).
+void find_native_stack(Interp& in, const char* here);
+
+// True when the calling frame is below the floor. The bounds are found on
+// the first check from each thread.
+inline bool native_stack_exhausted(Interp& in) {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (here < in.native_stack.floor || here >= in.native_stack.top) [[unlikely]] {
+    find_native_stack(in, here);
+    return here < in.native_stack.floor;
+  }
+  return false;
+}
+
+}  // namespace zrk
