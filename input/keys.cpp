@@ -232,7 +232,7 @@ int read_key_timed(Interp& in, uint16_t centiseconds) {
 }
 
 void escape_lookahead(Interp& in) {
-  in.pc.keyboard.look(false);
+  in.pc.keyboard.look_ahead();
   const uint8_t* bda = in.pc.mem + (uint32_t(seg::bios_data) << 4);
   const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
   uint16_t seen = in.word(cell::kbd_tail_copy);

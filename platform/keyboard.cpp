@@ -224,6 +224,7 @@ bool Keyboard::pop(uint16_t& key) {
   if (!peek(key)) return false;
   uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
   set_bda_word(pc_.mem, bda::kbd_head, advance(head));
+  ++keys_read_;
   return true;
 }
 
@@ -263,9 +264,12 @@ bool Keyboard::head_wait_over() {
   return true;
 }
 
-void Keyboard::look(bool counted) {
+void Keyboard::pump_host() {
   if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input();
   pc_.timer.service();
+}
+
+void Keyboard::feed_script() {
   while (empty() && script_pending()) {
     const ScriptEvent& e = script_[next_];
     if (e.kind == ScriptEvent::Key) {
@@ -275,6 +279,17 @@ void Keyboard::look(bool counted) {
       break;
     }
   }
+}
+
+void Keyboard::look_ahead() {
+  pump_host();
+  if (keys_read_ == keys_read_at_look_ahead_) feed_script();
+  keys_read_at_look_ahead_ = keys_read_;
+}
+
+void Keyboard::look(bool counted) {
+  pump_host();
+  feed_script();
   if (!counted) return;
   // Idle: the buffer has not moved since the last counted look, so nothing
   // arrived and nothing was taken (a program waiting for a Shift key or for

@@ -86,6 +86,11 @@ class Keyboard {
   // not moved since the last one counts towards the idle-poll limit when
   // no live input is attached and no scripted wait is running.
   void look(bool counted = true);
+  // The Escape look-ahead's look: as look(false), except that the next
+  // script key enters only when no key has been read since the previous
+  // look-ahead (a person types the next key after the program has acted on
+  // the last one; a busy program that reads nothing still sees it).
+  void look_ahead();
 
   // DOS 06h with DL = FFh: a character without waiting; an extended key
   // gives 0 and its scan code on the next call. False: nothing ready.
@@ -115,6 +120,8 @@ class Keyboard {
   static constexpr uint32_t kLiveSpinPolls = 200;
 
  private:
+  void pump_host();
+  void feed_script();
   void note_idle_poll();
   // A wait at the head of the script runs from when it got there.
   bool head_wait_over();
@@ -132,6 +139,8 @@ class Keyboard {
   uint32_t idle_polls_ = 0;
   uint32_t live_idle_ = 0;
   uint32_t last_ends_ = 0;  // head and tail at the last counted look
+  uint32_t keys_read_ = 0;  // keys taken from the buffer
+  uint32_t keys_read_at_look_ahead_ = 0;
   EndOfInputHandler end_handler_ = nullptr;
   void* end_context_ = nullptr;
 };

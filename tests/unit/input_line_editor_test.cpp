@@ -122,17 +122,19 @@ TEST_F(LineEditorTest, FunctionKeyTextFinishesTheLine) {
 }
 
 TEST_F(LineEditorTest, EscapeRaisesTheErrorAndKeepsTheText) {
-  // The look-ahead before each key finds an Escape typed right behind it,
-  // so the Escape here comes a moment after the b.
-  EXPECT_EQ(edit("ab{Wait:5}\\ecd\\r"), kEscape);
+  // The look-ahead after each key leaves the next one in the script, so the
+  // b is acted on before the Escape arrives.
+  EXPECT_EQ(edit("ab\\ecd\\r"), kEscape);
   EXPECT_EQ(line(), "ab");
+  EXPECT_EQ(screen_row(0, 3), "ab ");
   EXPECT_FALSE(escape_pending());
 }
 
-TEST_F(LineEditorTest, EscapeSeenWithReturnIsLeftForTheStatementLoop) {
-  // The Escape typed after Return is found by the look-ahead of that key.
+TEST_F(LineEditorTest, EscapeAfterReturnIsLeftForTheStatementLoop) {
   EXPECT_EQ(edit("ab\\r\\e"), -1);
   EXPECT_EQ(line(), "ab");
+  EXPECT_FALSE(escape_pending());
+  escape_lookahead(in);  // the statement loop's next look-ahead
   EXPECT_TRUE(escape_pending());
 }
 

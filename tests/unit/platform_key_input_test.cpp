@@ -47,6 +47,8 @@ TEST_F(KeyInputTest, LookAheadSeesEscapeWithoutTakingIt) {
   escape_lookahead(in);  // 'x' enters the buffer
   EXPECT_FALSE(in.ws[cell::sys_flags] & cell::flag_escape_pending);
   EXPECT_EQ(read_char(in), 'x');
+  escape_lookahead(in);  // right after a read: the Escape is not typed yet
+  EXPECT_FALSE(in.ws[cell::sys_flags] & cell::flag_escape_pending);
   escape_lookahead(in);  // Escape enters and is seen
   EXPECT_TRUE(in.ws[cell::sys_flags] & cell::flag_escape_pending);
   in.ws[cell::sys_flags] = 0;
