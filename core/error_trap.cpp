@@ -1,6 +1,6 @@
 #include "core/error_trap.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/keywords.h"
 #include "core/loop.h"
@@ -19,18 +19,21 @@ constexpr uint8_t kTokenOff = 0x87;
 constexpr uint8_t kTokenLocal = 0xEA;
 constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
 
+constexpr int kUntrappedStatus = 1;
+
 // The message as plain text, tokens and fragments expanded.
-void write_message_to_stderr(const uint8_t* message, uint16_t line) {
+std::string message_text(const uint8_t* message, uint16_t line) {
+  std::string text;
   for (const uint8_t* p = message; *p; ++p) {
     if (*p >= 0x0A && *p < 0x80) {
-      std::fputc(*p, stderr);
+      text += char(*p);
     } else {
       const Word w = word_of(*p);
-      std::fwrite(w.text, 1, w.length, stderr);
+      text.append(reinterpret_cast<const char*>(w.text), w.length);
     }
   }
-  if (line != 0) std::fprintf(stderr, " at line %u", unsigned(line));
-  std::fputc('\n', stderr);
+  if (line != 0) text += " at line " + std::to_string(line);
+  return text;
 }
 
 }  // namespace
@@ -65,8 +68,8 @@ void untrapped_error(Interp& in) {
   print_text(in, report_message(in));
   print_at_line(in, in.word(cell::erl));
   newline(in);
-  if (in.untrapped_to_stderr) write_message_to_stderr(report_message(in), in.word(cell::erl));
-  exit_to_dos(in);
+  if (in.report_untrapped) in.report_untrapped(message_text(report_message(in), in.word(cell::erl)));
+  end_run_with_status(in, kUntrappedStatus);
 }
 
 Next on_error_statement(Interp& in) {

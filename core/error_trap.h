@@ -15,7 +15,8 @@ Next on_error_statement(Interp& in);
 // Records the error (message, stack, ERR, ERL). Returns true when an
 // ON ERROR handler takes it, with in.ptr at the handler's first statement.
 bool take_error(Interp& in, const BasicError& e);
-// The untrapped path: prints the message and the line, then exit_to_dos.
+// The untrapped path: prints the message and the line, tells the host
+// (in.report_untrapped), then ends the run with exit status 1.
 [[noreturn]] void untrapped_error(Interp& in);
 
 // The message REPORT prints (the last error's, or the start-up notice).

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <string>
 #include "core/workspace_map.h"
 #include "expr/value.h"
 #include "platform/pc.h"
@@ -45,9 +47,10 @@ struct Interp {
   // The message REPORT prints (stored form, &00-ended); error_msg_ptr (&EE)
   // stands for it.
   uint8_t report_text[256] = {};
-  // The window closes with the run, so an untrapped error is also told on
-  // the host's standard error.
-  bool untrapped_to_stderr = false;
+  // The host is told an untrapped error's text ("MESSAGE at line N") when
+  // it has installed this.
+  std::function<void(const std::string&)> report_untrapped;
+  int exit_status = 0;   // the process's, once the run has ended
   bool exiting = false;  // the exit path is running
 
   // FN calls running (nested statement loops) and the result the innermost

@@ -149,6 +149,11 @@ void flush_keyboard(Interp& in) {
   stop_sound(in);
 }
 
+void end_run_with_status(Interp& in, int status) {
+  in.exit_status = status;
+  exit_to_dos(in);
+}
+
 void exit_to_dos(Interp& in) {
   if (in.exiting) throw ExitProgram{};
   in.exiting = true;

@@ -14,6 +14,8 @@ struct ExitProgram : Unwind {};
 // Closes every channel (and *SPOOL), flushes the keyboard and sound,
 // restores the saved INT 1Ch and 1Fh vectors, then throws ExitProgram.
 [[noreturn]] void exit_to_dos(Interp& in);
+// The exit path, with status as the process's exit status.
+[[noreturn]] void end_run_with_status(Interp& in, int status);
 
 // RUN: empties the control stack, seeds RND, clears the variables and the
 // error handler, sets the DATA pointer and continues with the line at PAGE.

@@ -14,11 +14,6 @@ namespace zrk {
 namespace {
 
 constexpr uint32_t kCentisecondsPerDay = 8640000;
-// A timed read that runs out while no input can ever come (script used up,
-// no live input, no *EXEC file) weighs this many idle polls, so a program that keeps
-// waiting in timed reads ends the run after some fifty of them, while one
-// long timed read still runs its full time.
-constexpr int kIdlePollsPerTimeout = 400;
 
 // Alt-A..Alt-Z and code &FB: entry (code - &E0) of this table, stored in
 // ROM as length bytes and texts.
@@ -147,13 +142,6 @@ Key builtin_read_key(Interp& in) {
   }
 }
 
-void note_idle_timeout(Interp& in) {
-  Keyboard& kb = in.pc.keyboard;
-  if (kb.script_pending() || kb.live_input() || !kb.empty() || in.word(cell::exec_handle) != 0)
-    return;
-  for (int k = 0; k < kIdlePollsPerTimeout; ++k) kb.look(true);
-}
-
 // The default inkey_vector routine.
 int builtin_timed_read(Interp& in, uint16_t limit) {
   in.pc.keyboard.set_end_of_input(end_run, &in);
@@ -170,7 +158,8 @@ int builtin_timed_read(Interp& in, uint16_t limit) {
     if (uint8_t(t >> 16) < last_high) deadline -= kCentisecondsPerDay;
     last_high = uint8_t(t >> 16);
     if (int32_t(t - deadline) >= 0) {
-      if (limit != 0) note_idle_timeout(in);
+      // GET may still read an open *EXEC file: the program is not idle.
+      if (in.word(cell::exec_handle) != 0) in.pc.keyboard.note_input_elsewhere();
       return -1;
     }
     in.pc.keyboard.wait_for_key(int((deadline - t) * 10));

@@ -246,7 +246,7 @@ void Keyboard::set_script(std::string_view text, bool escapes) {
   next_ = 0;
   head_since_ms_ = pc_.clock.monotonic_ms();
   click_seen_down_ = false;
-  idle_polls_ = 0;
+  not_idle();
 }
 
 void Keyboard::advance_script() {
@@ -298,22 +298,39 @@ void Keyboard::look(bool counted) {
   const bool moved = ends != last_ends_ || pending_scan_ >= 0;
   last_ends_ = ends;
   if (moved) {
-    idle_polls_ = 0;
+    not_idle();
     live_idle_ = 0;
   } else if (live_ && pc_.backend) {
     // A program spinning on the keyboard waits on host events briefly
     // instead of burning a core.
     if (++live_idle_ > kLiveSpinPolls && !pc_.backend->pump_events(2)) end_of_input();
   } else if (script_pending() && script_[next_].kind == ScriptEvent::Wait) {
-    idle_polls_ = 0;
+    not_idle();
   } else if (!live_) {
     note_idle_poll();
   }
 }
 
+void Keyboard::not_idle() {
+  idle_polls_ = 0;
+  idle_since_ms_ = pc_.clock.monotonic_ms();
+}
+
+void Keyboard::note_input_elsewhere() { not_idle(); }
+
 void Keyboard::note_idle_poll() {
   if (ending_) return;
-  if (++idle_polls_ >= kIdlePollLimit) end_of_input();
+  const uint64_t now = pc_.clock.monotonic_ms();
+  const bool idle_over = idle_exit_ms_ != 0 && now - idle_since_ms_ >= idle_exit_ms_;
+  if (now >= next_watch_ms_ || idle_over) {
+    next_watch_ms_ = now + kScreenWatchMs;
+    if (screen_watch_.changed()) {
+      not_idle();
+      return;
+    }
+    if (idle_over) end_of_input();
+  }
+  if (++idle_polls_ > kIdleSpinPolls) pc_.clock.sleep_ms(1);
 }
 
 bool Keyboard::dos_direct_input(uint8_t& ch) {
@@ -391,7 +408,7 @@ bool Keyboard::script_click(uint16_t& x, uint16_t& y, bool& down) {
     down = false;
     advance_script();
   }
-  idle_polls_ = 0;
+  not_idle();
   return true;
 }
 

@@ -7,13 +7,16 @@
 // and the buffer is empty) or from a live backend (window, terminal). A
 // scripted wait holds back what follows for its time, counted from when it
 // reached the head of the script; a click is seen down by one mouse read and
-// up by the next. A program that keeps looking while nothing can arrive
-// (script used up, no live input) ends through end_of_input().
+// up by the next. Once the script is used up and no live input is attached,
+// a read that would wait for ever ends the run through end_of_input(), and
+// so does a program that keeps polling (or making timed reads) while nothing
+// new has been displayed for the idle time.
 #pragma once
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_watch.h"
 #include "platform/unwind.h"
 
 namespace zrk {
@@ -58,7 +61,7 @@ uint8_t scan_code_of(uint8_t ch);
 
 class Keyboard {
  public:
-  explicit Keyboard(PC& pc) : pc_(pc) {}
+  explicit Keyboard(PC& pc) : pc_(pc), screen_watch_(pc) {}
 
   // Sets the buffer pointers in the BIOS data area to an empty buffer.
   void reset();
@@ -83,14 +86,21 @@ class Keyboard {
   // The program looks at the keyboard (key poll, Escape look-ahead, INT 16h
   // status): host events are pumped and the next script key enters the
   // buffer when the buffer is empty. A counted look at a buffer that has
-  // not moved since the last one counts towards the idle-poll limit when
-  // no live input is attached and no scripted wait is running.
+  // not moved since the last one is an idle poll when no live input is
+  // attached and no scripted wait is running.
   void look(bool counted = true);
   // The Escape look-ahead's look: as look(false), except that the next
   // script key enters only when no key has been read since the previous
   // look-ahead (a person types the next key after the program has acted on
   // the last one; a busy program that reads nothing still sees it).
   void look_ahead();
+
+  // Idle rule: idle polls end the run once nothing new has been displayed
+  // (and no key has moved) for ms milliseconds; 0: never.
+  void set_idle_exit_ms(uint32_t ms) { idle_exit_ms_ = ms; }
+  uint32_t idle_exit_ms() const { return idle_exit_ms_; }
+  // Input may still come from elsewhere (an *EXEC file): not idle.
+  void note_input_elsewhere();
 
   // DOS 06h with DL = FFh: a character without waiting; an extended key
   // gives 0 and its scan code on the next call. False: nothing ready.
@@ -114,8 +124,12 @@ class Keyboard {
   }
   [[noreturn]] void end_of_input();
 
-  // Empty polls after the script ran out before the run is ended.
-  static constexpr uint32_t kIdlePollLimit = 20000;
+  static constexpr uint32_t kDefaultIdleExitMs = 2000;
+  // Idle polls in a row before each one sleeps a millisecond (no core is
+  // burnt, and a manual clock moves on).
+  static constexpr uint32_t kIdleSpinPolls = 200;
+  // How often idle polls look at the screen.
+  static constexpr uint32_t kScreenWatchMs = 50;
   // Empty polls with live input before each poll waits a moment for events.
   static constexpr uint32_t kLiveSpinPolls = 200;
 
@@ -123,6 +137,7 @@ class Keyboard {
   void pump_host();
   void feed_script();
   void note_idle_poll();
+  void not_idle();
   // A wait at the head of the script runs from when it got there.
   bool head_wait_over();
   uint64_t head_wait_until() const;
@@ -136,7 +151,11 @@ class Keyboard {
   uint64_t head_since_ms_ = 0;  // when the head item became the head
   int pending_scan_ = -1;  // DOS 06h: scan code still to deliver
   bool ending_ = false;    // the end-of-input path is running
-  uint32_t idle_polls_ = 0;
+  uint32_t idle_polls_ = 0;  // idle polls in a row
+  uint32_t idle_exit_ms_ = kDefaultIdleExitMs;
+  uint64_t idle_since_ms_ = 0;  // last key movement or screen change
+  uint64_t next_watch_ms_ = 0;
+  ScreenWatch screen_watch_;
   uint32_t live_idle_ = 0;
   uint32_t last_ends_ = 0;  // head and tail at the last counted look
   uint32_t keys_read_ = 0;  // keys taken from the buffer

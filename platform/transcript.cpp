@@ -46,6 +46,7 @@ void append_cp437(std::string& out, uint8_t c) {
 }
 
 void Transcript::displayed(uint8_t c) {
+  ++count_;
   if (!out_) return;
   if (c >= 32 && c <= 126) {
     std::fputc(c, out_);
@@ -57,6 +58,7 @@ void Transcript::displayed(uint8_t c) {
 }
 
 void Transcript::line_feed() {
+  ++count_;
   if (out_) std::fputc('\n', out_);
 }
 

@@ -14,9 +14,12 @@ class Transcript {
   void displayed(uint8_t c);
   void line_feed();
   void flush();
+  // Characters and line feeds displayed so far (written out or not).
+  uint64_t count() const { return count_; }
 
  private:
   std::FILE* out_ = nullptr;
+  uint64_t count_ = 0;
 };
 
 // CP437 code point table for bytes 0-255.

@@ -26,11 +26,22 @@ bool parse_scale(const std::string& v, int& scale) {
   return scale >= 1 && scale <= 16;
 }
 
+// Seconds, a whole or decimal number from 0 to a day.
+bool parse_seconds(const std::string& v, uint32_t& ms) {
+  if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789.") != std::string::npos)
+    return false;
+  char* end = nullptr;
+  const double seconds = std::strtod(v.c_str(), &end);
+  if (*end != '\0' || !(seconds >= 0 && seconds <= 86400)) return false;
+  ms = uint32_t(seconds * 1000 + 0.5);
+  return true;
+}
+
 }  // namespace
 
 bool option_takes_value(const std::string& name) {
   static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot",
-                                           "screen-text", "scale", "printer"};
+                                           "screen-text", "scale", "printer", "idle-exit"};
   for (const char* k : kWithValue)
     if (name == k) return true;
   return false;
@@ -95,6 +106,9 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       out.screenshot = value;
     } else if (name == "screen-text") {
       out.screen_text = value;
+    } else if (name == "idle-exit") {
+      if (!parse_seconds(value, out.idle_exit_ms))
+        return "--idle-exit must be a number of seconds (0: never), not '" + value + "'";
     } else if (name == "scale") {
       if (!parse_scale(value, out.scale)) return "--scale must be a whole number from 1 to 16";
     } else {
@@ -142,6 +156,9 @@ const char* host_options_help() {
          "  --scale N            window scale factor (1-16; default 2, or 1 on a small display)\n"
          "  --no-sound           no audio output\n"
          "  --printer FILE       printer output goes to FILE\n"
+         "  --idle-exit SECONDS  once the key script is used up, end a program that\n"
+         "                       keeps polling for input when nothing new has been\n"
+         "                       displayed for SECONDS (default 2; 0: never)\n"
          "  --help, --version\n"
          "Other words, and everything after a bare --, form the DOS command tail.\n";
 }

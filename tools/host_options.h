@@ -1,8 +1,11 @@
 // The host options of zrk and of bound programs, and the DOS command tail
 // made of the other words.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/keyboard.h"
 
 namespace zrk {
 
@@ -18,6 +21,7 @@ struct HostOptions {
   std::string printer;      // file that receives printer output
   int scale = 0;  // 0: fit the display
   bool sound = true;
+  uint32_t idle_exit_ms = Keyboard::kDefaultIdleExitMs;  // idle rule; 0: never
   bool help = false;
   bool version = false;
   std::vector<std::string> tail;  // words of the DOS command tail

@@ -18,6 +18,7 @@
 #include "core/workspace_map.h"
 #include "platform/host/host.h"
 #include "platform/pc.h"
+#include "tools/host_messages.h"
 #include "tools/program_prefix.h"
 
 namespace zrk {
@@ -67,31 +68,32 @@ std::string current_folder() {
 
 }  // namespace
 
-int run_session(const std::vector<uint8_t>& program, const HostOptions& options) {
+int run_session(const std::vector<uint8_t>& program, const std::string& name,
+                const HostOptions& options) {
   std::string error;
   const std::string tail = dos_tail(options.tail, error);
   if (!error.empty()) {
-    std::cerr << "zrk: " << error << "\n";
-    return 2;
+    host_message(error);
+    return exit_status::host_problem;
   }
   if (cell::default_page + program.size() + kWorkspaceReserve > 0x10000) {
-    std::cerr << "zrk: the program (" << program.size()
-              << " bytes) does not fit in the workspace\n";
-    return 2;
+    host_message("the program (" + std::to_string(program.size()) +
+                 " bytes) does not fit in the workspace");
+    return exit_status::host_problem;
   }
 
   auto pc = std::make_unique<PC>();
   const std::string drive = options.drive.empty() ? current_folder() : options.drive;
   if (!pc->dos.set_drive(drive)) {
-    std::cerr << "zrk: --drive: no such folder: " << drive << "\n";
-    return 2;
+    host_message("--drive: no such folder: " + drive);
+    return exit_status::host_problem;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> printer(nullptr, std::fclose);
   if (!options.printer.empty()) {
     printer.reset(std::fopen(options.printer.c_str(), "wb"));
     if (!printer) {
-      std::cerr << "zrk: --printer: cannot write " << options.printer << "\n";
-      return 2;
+      host_message("--printer: cannot write " + options.printer);
+      return exit_status::host_problem;
     }
     pc->dos.set_printer(printer.get());
   }
@@ -102,16 +104,16 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
     backend = make_window_backend(*pc, options.scale, options.sound);
     if (!backend) {
       if (options.display == Display::Window) {
-        std::cerr << "zrk: cannot open a window\n";
-        return 2;
+        host_message("cannot open a window");
+        return exit_status::host_problem;
       }
       display = isatty(STDOUT_FILENO) ? Display::Terminal : Display::None;
     }
   }
   if (display == Display::Terminal) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-      std::cerr << "zrk: --display terminal needs a terminal on stdin and stdout\n";
-      return 2;
+      host_message("--display terminal needs a terminal on stdin and stdout");
+      return exit_status::host_problem;
     }
     backend = make_terminal_backend(*pc);
   }
@@ -129,7 +131,9 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
 
   Interp in(*pc);
   install_handlers(in);
-  in.untrapped_to_stderr = display == Display::Window;
+  std::string untrapped;  // told once the display has gone
+  in.report_untrapped = [&untrapped](const std::string& text) { untrapped = text; };
+  pc->keyboard.set_idle_exit_ms(options.idle_exit_ms);
   for (size_t i = 0; i < program.size(); ++i) in.ws[cell::default_page + i] = program[i];
 
   Run run;
@@ -141,21 +145,22 @@ int run_session(const std::vector<uint8_t>& program, const HostOptions& options)
   }
   pc->transcript.flush();
   std::fflush(stdout);
+  if (!untrapped.empty()) host_message(untrapped, name);
   pc->dos.set_printer(nullptr);
   printer.reset();
   if (run.status != 0) {
-    std::cerr << "zrk: internal failure: " << run.failure << "\n";
+    host_message("internal failure: " + run.failure);
     return run.status;
   }
   if (!options.screenshot.empty() && !write_screenshot(*pc, options.screenshot.c_str())) {
-    std::cerr << "zrk: --screenshot: cannot write " << options.screenshot << "\n";
-    return 2;
+    host_message("--screenshot: cannot write " + options.screenshot);
+    return exit_status::host_problem;
   }
   if (!options.screen_text.empty() && !write_screen_text(*pc, options.screen_text.c_str())) {
-    std::cerr << "zrk: --screen-text: cannot write " << options.screen_text << "\n";
-    return 2;
+    host_message("--screen-text: cannot write " + options.screen_text);
+    return exit_status::host_problem;
   }
-  return 0;
+  return in.exit_status;
 }
 
 }  // namespace zrk

@@ -2,6 +2,7 @@
 // run-time, with the host options applied.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/host_options.h"
@@ -9,8 +10,10 @@
 namespace zrk {
 
 // Runs the program image (lines and end marker, placed at PAGE) and returns
-// the process exit code: 0 when the program ran and ended, non-zero for a
-// host-level failure (reported on stderr).
-int run_session(const std::vector<uint8_t>& program, const HostOptions& options);
+// the process exit status (tools/host_messages.h). name is the program's
+// (its file name, or the bound executable's), which an untrapped error's
+// line on stderr begins with.
+int run_session(const std::vector<uint8_t>& program, const std::string& name,
+                const HostOptions& options);
 
 }  // namespace zrk

@@ -6,6 +6,7 @@
 
 #include "core/listing.h"
 #include "tools/bound_program.h"
+#include "tools/host_messages.h"
 #include "tools/host_options.h"
 #include "tools/program_file.h"
 #include "tools/session.h"
@@ -27,8 +28,8 @@ void usage(std::ostream& out) {
 }
 
 int fail(const std::string& message) {
-  std::cerr << "zrk: " << message << "\n";
-  return 2;
+  host_message(message);
+  return exit_status::host_problem;
 }
 
 // IN -o OUT, in either order.
@@ -46,14 +47,21 @@ bool in_and_out(const std::vector<std::string>& args, std::string& in, std::stri
   return !in.empty() && !out.empty();
 }
 
+// The name the executable was started by, without its folder.
+std::string executable_name(const char* argv0) {
+  const std::string path = argv0 && *argv0 ? argv0 : "zrk";
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void bound_usage(std::ostream& out) {
   out << "usage: PROGRAM [options] [TAIL]   runs the program bound into this executable\n"
          "options:\n"
       << host_options_help();
 }
 
-int run_with_options(const std::vector<uint8_t>& program, const std::vector<std::string>& args,
-                     bool bound) {
+int run_with_options(const std::vector<uint8_t>& program, const std::string& name,
+                     const std::vector<std::string>& args, bool bound) {
   HostOptions options;
   if (std::string e = parse_host_options(args, options); !e.empty()) return fail(e);
   if (options.help) {
@@ -65,7 +73,7 @@ int run_with_options(const std::vector<uint8_t>& program, const std::vector<std:
     std::cout << kVersion << "\n";
     return 0;
   }
-  return run_session(program, options);
+  return run_session(program, name, options);
 }
 
 int command_run(const std::vector<std::string>& args) {
@@ -76,7 +84,7 @@ int command_run(const std::vector<std::string>& args) {
   if (!read_program(args[at], program, error, true)) return fail(error);
   std::vector<std::string> rest(args);
   rest.erase(rest.begin() + long(at));
-  return run_with_options(program, rest, false);
+  return run_with_options(program, args[at], rest, false);
 }
 
 int command_tokenize(const std::vector<std::string>& args) {
@@ -110,7 +118,10 @@ int command_bind(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<uint8_t> bound;
-  if (find_bound_program(bound)) return run_with_options(bound, args, true);
+  if (find_bound_program(bound)) {
+    set_tool_name(executable_name(argv[0]));
+    return run_with_options(bound, tool_name(), args, true);
+  }
 
   if (args.empty()) {
     usage(std::cerr);

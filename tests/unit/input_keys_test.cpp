@@ -166,8 +166,8 @@ TEST_F(InputTest, TimedReadSurvivesMidnight) {
 }
 
 // After the script is used up nothing can arrive: one long timed read
-// still runs out, but a loop of short ones ends the run soon (unless an
-// *EXEC file is open).
+// still runs out, but a loop of short ones ends the run once nothing new
+// has been displayed for the idle time (unless an *EXEC file is open).
 TEST_F(InputTest, TimedReadsThatCanNeverGetAKeyEndTheRun) {
   type("a");
   EXPECT_EQ(read_char(in), 'a');
@@ -178,8 +178,8 @@ TEST_F(InputTest, TimedReadsThatCanNeverGetAKeyEndTheRun) {
   int reads = 0;
   EXPECT_THROW(
       for (; reads < 20000; ++reads) read_key_timed(in, 10), ExitProgram);
-  EXPECT_LT(reads, 100);
-  EXPECT_GT(reads, 10);
+  EXPECT_GE(reads, int(Keyboard::kDefaultIdleExitMs / 100) - 2);
+  EXPECT_LE(reads, int(Keyboard::kDefaultIdleExitMs / 100) + 1);
 }
 
 TEST_F(InputTest, GamePortWithNothingAttached) {

@@ -112,33 +112,47 @@ TEST_F(KeyboardTest, TimedWaitStillTimesOutAfterScript) {
   EXPECT_GE(pc->clock.monotonic_ms() - before, 500u);
 }
 
-TEST_F(KeyboardTest, EndlessPollingAfterScriptEndsTheRun) {
+// The idle rule on the manual clock, which idle polls move on by sleeping.
+TEST_F(KeyboardTest, PollingAfterScriptEndsTheRunOnceTheScreenStaysStill) {
   kb.set_script("k");
   uint8_t ch;
   EXPECT_TRUE(kb.dos_direct_input(ch));
-  uint32_t polls = 0;
+  const uint64_t start = pc->clock.monotonic_ms();
+  bool drew = false;
   EXPECT_THROW(
-      {
-        while (!kb.dos_direct_input(ch)) ++polls;
+      for (;;) {
+        kb.dos_direct_input(ch);
+        // Something new on the screen after 1.5 s restarts the idle time.
+        if (!drew && pc->clock.monotonic_ms() - start >= 1500) {
+          *pc->video.text_cell(0, 0, 0) = 'X';
+          drew = true;
+        }
       },
       EndOfInput);
-  EXPECT_GE(polls + 1, Keyboard::kIdlePollLimit);
-  EXPECT_LE(polls, Keyboard::kIdlePollLimit + 1);
+  const uint64_t idle = pc->clock.monotonic_ms() - start;
+  EXPECT_GE(idle, 1500u + Keyboard::kDefaultIdleExitMs);
+  EXPECT_LE(idle, 1500u + Keyboard::kDefaultIdleExitMs + 2 * Keyboard::kScreenWatchMs);
+}
+
+TEST_F(KeyboardTest, IdleTimeIsSettableAndZeroNeverEnds) {
+  kb.set_script("");
+  kb.set_idle_exit_ms(300);
+  uint8_t ch;
+  const uint64_t start = pc->clock.monotonic_ms();
+  EXPECT_THROW(for (;;) kb.dos_direct_input(ch), EndOfInput);
+  EXPECT_LE(pc->clock.monotonic_ms() - start, 300u + 2 * Keyboard::kScreenWatchMs);
+
+  auto fresh = std::make_unique<PC>();
+  fresh->clock.use_manual(0);
+  fresh->keyboard.set_script("");
+  fresh->keyboard.set_idle_exit_ms(0);
+  while (fresh->clock.monotonic_ms() < 60000) ASSERT_FALSE(fresh->keyboard.dos_direct_input(ch));
 }
 
 TEST_F(KeyboardTest, PollingThatTakesNothingEndsTheRunEvenWithKeysLeft) {
   // A paged-mode wait: looks for a Shift key while "ab" waits unread.
   kb.set_script("ab");
-  uint32_t looks = 0;
-  EXPECT_THROW(
-      {
-        for (;;) {
-          kb.look(true);
-          ++looks;
-        }
-      },
-      EndOfInput);
-  EXPECT_LE(looks, Keyboard::kIdlePollLimit + 2);
+  EXPECT_THROW(for (;;) kb.look(true), EndOfInput);
   uint16_t key;
   ASSERT_TRUE(kb.peek(key));
   EXPECT_EQ(key & 0xFF, 'a');
@@ -147,7 +161,7 @@ TEST_F(KeyboardTest, PollingThatTakesNothingEndsTheRunEvenWithKeysLeft) {
 TEST_F(KeyboardTest, PollingThroughAScriptedWaitIsNotIdle) {
   kb.set_script("{Wait:500}z");
   uint8_t ch;
-  for (uint32_t i = 0; i < 3 * Keyboard::kIdlePollLimit; ++i) {
+  for (uint32_t i = 0; i < 60000; ++i) {
     ASSERT_FALSE(kb.dos_direct_input(ch));
     if (i % 1000 == 0) pc->clock.advance_ms(60);
   }
