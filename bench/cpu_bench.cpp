@@ -7,6 +7,7 @@
 
 #include "core/install.h"
 #include "core/interp.h"
+#include "core/vectors.h"
 #include "platform/pc.h"
 #include "statements/machine_code.h"
 

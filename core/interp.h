@@ -9,12 +9,12 @@
 #include <functional>
 #include <string>
 #include "core/workspace_map.h"
-#include "expr/value.h"
-#include "platform/pc.h"
+#include "core/value.h"
 
 namespace zrk {
 
 struct Interp;
+class PC;
 
 static_assert(std::endian::native == std::endian::little);
 
@@ -34,7 +34,7 @@ constexpr int kStatementTokens = 0x100 - 0xC6;  // 58
 constexpr int kFunctionTokens = 0xC6 - 0x8E;    // 56
 
 struct Interp {
-  explicit Interp(PC& machine) : pc(machine), ws(machine.workspace()) {}
+  explicit Interp(PC& machine);
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
 

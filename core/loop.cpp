@@ -15,6 +15,7 @@
 #include "os/clock.h"
 #include "os/commands.h"
 #include "os/dos_errors.h"
+#include "platform/pc.h"
 #include "sound/sound.h"
 #include "statements/procedures.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/interp.h"
 #include "core/keywords.h"
+#include "core/vectors.h"
 #include "core/workspace_map.h"
 #include "platform/cpu.h"
 #include "screen/wrch.h"
-#include "statements/machine_code.h"
 
 namespace zrk {
 

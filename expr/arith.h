@@ -3,7 +3,7 @@
 // Errors are raised through raise_error and do not return.
 #pragma once
 #include <cstdint>
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

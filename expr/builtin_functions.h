@@ -2,7 +2,7 @@
 // table: each is entered with in.ptr just after its token.
 #pragma once
 #include "expr/eval.h"
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

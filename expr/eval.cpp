@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/program.h"
+#include "core/stack_space.h"
 #include "core/text.h"
 #include "expr/arith.h"
 #include "expr/number_text.h"

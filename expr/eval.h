@@ -2,7 +2,7 @@
 // in.ptr, pending operands on the control stack, no allocation.
 #pragma once
 #include <cstdint>
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

@@ -1,7 +1,7 @@
 // Mathematical functions and RND, built on the real operations of arith.h.
 #pragma once
 #include <cstdint>
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

@@ -2,7 +2,7 @@
 // up to 10^13 and the nearest 32-bit-mantissa value from 10^14 on.
 #pragma once
 #include <cstdint>
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

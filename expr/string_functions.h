@@ -1,7 +1,7 @@
 // String functions of the function table: each is entered with in.ptr just
 // after its token and builds its result in the string accumulator.
 #pragma once
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

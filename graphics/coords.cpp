@@ -4,6 +4,7 @@
 #include "core/workspace_map.h"
 #include "graphics/canvas.h"
 #include "graphics/plot.h"
+#include "platform/pc.h"
 #include "screen/vdu_cells.h"
 
 namespace zrk {

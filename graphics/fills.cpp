@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/interp.h"
+#include "core/stack_space.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "memory/variables.h"

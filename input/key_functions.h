@@ -1,7 +1,7 @@
 // GET, GET$, GET(, INKEY, INKEY$ and ADVAL as evaluator functions (entered
 // with the program pointer just after the token).
 #pragma once
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

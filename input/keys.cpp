@@ -2,12 +2,12 @@
 
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/vectors.h"
 #include "core/workspace_map.h"
 #include "os/channels.h"
 #include "os/clock.h"
 #include "platform/pc.h"
 #include "platform/rom.h"
-#include "statements/machine_code.h"
 
 namespace zrk {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/stack_space.h"
 #include "core/text.h"
 #include "expr/eval.h"
 #include "memory/variables.h"

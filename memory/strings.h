@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
-#include "expr/value.h"
+#include "core/value.h"
 #include "memory/variables.h"
 
 namespace zrk {

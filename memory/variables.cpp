@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/stack_space.h"
 #include "core/text.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
@@ -75,8 +76,6 @@ void indirect_reference(Interp& in, VarRef& ref, uint8_t c) {
   ref.addr = uint16_t(base + offset);
   ref.type = c == '?' ? kTypeByte : kTypeInteger;
 }
-
-void raise_no_room() { raise_error(kNoRoom); }
 
 // Type code of a stored name from its last characters (c is the first
 // character, not stored).

@@ -1,11 +1,10 @@
 // The variable store: resident integers, dynamic variables in the heap,
-// variable references, assignment and the heap/stack space check.
+// variable references and assignment.
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
-#include "core/native_stack.h"
 #include "core/text.h"
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 
@@ -57,18 +56,6 @@ void store_number(Interp& in, VarRef ref, const Value& number);
 void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and strings
 Value load_value(Interp& in, VarRef ref);        // a string variable's value refers to its own storage
 void clear_variables(Interp& in);
-
-// The stack pointer as a 32-bit value (an empty stack at HIMEM 65536 is 0).
-inline uint32_t stack_top(const Interp& in) { return in.sp == 0 ? 0x10000u : in.sp; }
-
-// "No room" unless free_ptr is below &FE00 and more than 512 bytes below
-// the stack pointer.
-[[noreturn]] void raise_no_room();
-inline void stack_space_check(Interp& in) {
-  uint16_t free = in.word(cell::free_ptr);
-  if (free >= 0xFE00 || uint32_t(free) + 512 >= stack_top(in) || native_stack_exhausted(in))
-    raise_no_room();
-}
 
 // LET, explicit (token &E9) and implied (a statement that starts with a
 // name or an indirection operator).

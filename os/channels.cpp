@@ -9,6 +9,7 @@
 #include "expr/arith.h"
 #include "os/dos_errors.h"
 #include "os/file_names.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "memory/strings.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

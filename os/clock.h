@@ -3,7 +3,7 @@
 // Setting either never changes the host clock.
 #pragma once
 #include <cstdint>
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

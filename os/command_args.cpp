@@ -3,6 +3,7 @@
 #include "core/interp.h"
 #include "core/text.h"
 #include "os/dos_errors.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

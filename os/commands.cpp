@@ -5,13 +5,14 @@
 #include "core/loop.h"
 #include "core/output.h"
 #include "core/text.h"
+#include "core/vectors.h"
 #include "input/keys.h"
 #include "os/command_args.h"
 #include "os/dos_errors.h"
 #include "os/file_commands.h"
 #include "os/file_names.h"
 #include "platform/cpu.h"
-#include "statements/machine_code.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

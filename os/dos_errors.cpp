@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

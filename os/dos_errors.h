@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

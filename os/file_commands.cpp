@@ -12,6 +12,7 @@
 #include "os/command_args.h"
 #include "os/dos_errors.h"
 #include "os/file_names.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

@@ -7,6 +7,7 @@
 #include "os/channels.h"
 #include "os/commands.h"
 #include "platform/cpu.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

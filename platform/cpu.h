@@ -12,7 +12,7 @@
 // out holding ROM addresses (rom::routine_for_vector). Reaching one of those
 // stubs by a far call calls the registered routine service and returns as
 // RETF would. The run-time calls the service directly when a vector still
-// holds its built-in address (call_vector in statements/machine_code.h).
+// holds its built-in address (call_vector in core/vectors.h).
 #pragma once
 #include <cstdint>
 #include <functional>

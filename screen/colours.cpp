@@ -2,6 +2,7 @@
 
 #include "core/interp.h"
 #include "graphics/coords.h"
+#include "platform/pc.h"
 #include "screen/vdu_cells.h"
 
 namespace zrk {

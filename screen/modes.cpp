@@ -4,6 +4,7 @@
 #include "core/interp.h"
 #include "core/workspace_map.h"
 #include "graphics/coords.h"
+#include "platform/pc.h"
 #include "screen/char_defs.h"
 #include "screen/colours.h"
 #include "screen/text_screen.h"

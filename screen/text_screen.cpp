@@ -4,6 +4,7 @@
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "platform/keyboard.h"
+#include "platform/pc.h"
 #include "screen/modes.h"
 #include "screen/vdu_cells.h"
 

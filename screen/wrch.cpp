@@ -3,6 +3,7 @@
 #include "core/interp.h"
 #include "core/workspace_map.h"
 #include "os/channels.h"
+#include "platform/pc.h"
 #include "screen/vdu.h"
 
 namespace zrk {

@@ -1,4 +1,5 @@
 #include "statements/control_stack.h"
+#include "core/stack_space.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 

@@ -6,6 +6,7 @@
 #include "expr/eval.h"
 #include "os/channels.h"
 #include "os/clock.h"
+#include "platform/pc.h"
 
 namespace zrk {
 

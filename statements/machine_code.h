@@ -1,33 +1,15 @@
-// Machine code from BASIC: CALL, USR, the interpreter's entry points at
-// &FF00-&FFFF and the four routine vectors at &300-&30F.
+// Machine code from BASIC: CALL, USR and the interpreter's entry points at
+// &FF00-&FFFF (the entry registers and the routine vectors are core/vectors.h).
 #pragma once
 #include <cstdint>
 
 namespace zrk {
 
 struct Interp;
-struct Registers;
-
-// The registers machine code is entered with: AX, BX, CX, DX from the low
-// 16 bits of A%, B%, C%, D%; flags from F% with TF clear and IF set;
-// CS = DS = ES = SS = the workspace segment; BP = &200 (the CALL parameter
-// block); SP = the control-stack pointer.
-Registers machine_code_registers(Interp& in);
 
 // Runs the code at a workspace address with machine_code_registers (SI =
 // the address), or the interpreter's own routine for &FF00-&FFFF, and
 // gives DX * 65536 + AX as the code leaves them.
 int32_t run_machine_code(Interp& in, uint16_t address);
-
-// True while the vector cell (&300, &304, &308, &30C) holds the ROM
-// address of its built-in routine, or 0000:0000 (cleared: no routine can
-// live on the interrupt table).
-bool vector_is_builtin(const Interp& in, uint16_t cell);
-
-// Calls the routine a vector names with r: the native built-in service
-// while the vector holds its built-in address, otherwise the 8086 code it
-// points at by a far call (DS, ES and SS the workspace segment, SP below
-// the control stack). r receives the registers the routine leaves.
-void call_vector(Interp& in, uint16_t cell, Registers& r);
 
 }  // namespace zrk

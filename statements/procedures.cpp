@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/loop.h"
 #include "core/native_stack.h"
+#include "core/stack_space.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "expr/arith.h"

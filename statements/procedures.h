@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
-#include "expr/value.h"
+#include "core/value.h"
 
 namespace zrk {
 

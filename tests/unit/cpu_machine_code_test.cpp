@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/install.h"
 #include "core/interp.h"
+#include "core/vectors.h"
 #include "platform/pc.h"
 #include "statements/machine_code.h"
 

@@ -1,5 +1,6 @@
 // Variable entries, lookup, assignment and the space check, as seen in the
 // workspace bytes.
+#include "core/stack_space.h"
 #include "tests/unit/eval_fixture.h"
 
 namespace zrk::test {

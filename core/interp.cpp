@@ -1,0 +1,9 @@
+#include "core/interp.h"
+
+#include "platform/pc.h"
+
+namespace zrk {
+
+Interp::Interp(PC& machine) : pc(machine), ws(machine.workspace()) {}
+
+}  // namespace zrk
