@@ -37,8 +37,12 @@ int32_t eval_number(Interp& in) {
 }
 
 // After a memory keyword: a "]" is passed; an expression that follows
-// (usually "+4" or "-2") is added to the displacement.
+// (usually "+4" or "-2") is added to the displacement. Spaces before the
+// "]" or a sign are passed too, so "[BX +4]" reads as "[BX+4]".
 void read_displacement(Interp& in, Operand& op) {
+  uint16_t p = in.ptr;
+  while (in.ws[p] == ' ') ++p;
+  if (in.ws[p] == ']' || in.ws[p] == '+' || in.ws[p] == '-') in.ptr = p;
   if (in.ws[in.ptr] == ']') ++in.ptr;
   const uint8_t c = in.ws[in.ptr];
   if (c != '+' && c != '-' && is_keyword_delimiter(c)) return;

@@ -158,6 +158,40 @@ TEST_F(AssemblerTest, MemoryFormsAndDisplacementSizes) {
   });
 }
 
+// Spaces between the parts of a memory form change nothing.
+TEST_F(AssemblerTest, SpacedMemoryFormsAssembleLikeTheirUnspacedTwins) {
+  struct Twin {
+    const char* spaced;
+    const char* unspaced;
+  };
+  const Twin twins[] = {
+      {"MOV AX,[BX + SI + 4]", "MOV AX,[BX+SI+4]"},
+      {"MOV AX,[BX +4]", "MOV AX,[BX+4]"},
+      {"MOV AX,[BX+SI +4]", "MOV AX,[BX+SI+4]"},
+      {"MOV AX,[BP - 2]", "MOV AX,[BP-2]"},
+      {"MOV AX,[BP + DI + &80 ]", "MOV AX,[BP+DI+&80]"},
+      {"MOV [BX +4],AX", "MOV [BX+4],AX"},
+      {"MOV WORD PTR [SI  +2],7", "MOV WORD PTR [SI+2],7"},
+      {"INC BYTE PTR [DI +1]", "INC BYTE PTR [DI+1]"},
+      {"MOV AX,ES:[BX +4]", "MOV AX,ES:[BX+4]"},
+      {"MOV AX,2[BX + SI +2]", "MOV AX,2[BX+SI+2]"},
+  };
+  auto bytes_or_error = [this](const char* source) {
+    try {
+      return assemble_line(source);
+    } catch (const BasicError& e) {
+      return "error " + std::to_string(e.number);
+    }
+  };
+  for (const Twin& t : twins) {
+    const std::string want = assemble_line(t.unspaced);
+    EXPECT_EQ(bytes_or_error(t.spaced), want) << t.spaced;
+  }
+  // Without its source the statement is incomplete, not [BX],4.
+  EXPECT_EQ(assemble_error("MOV WORD PTR [BX +4]"), kSyntaxError);
+  EXPECT_EQ(assemble_error("MOV WORD PTR [BX+4]"), kSyntaxError);
+}
+
 // Keyword tokens of BASIC stand for the mnemonics spelt like them.
 TEST_F(AssemblerTest, MnemonicsStoredAsTokens) {
   expect_encodings(*this, {
