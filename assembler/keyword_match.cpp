@@ -3,6 +3,7 @@
 #include "core/interp.h"
 #include "core/keywords.h"
 #include "core/text.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
@@ -32,7 +33,7 @@ bool match_keyword_name(Interp& in, const char* name) {
     } else {
       while (in.ws[p] == ' ' || in.ws[p] == ',' || in.ws[p] == ']') ++p;
       const uint8_t b = in.ws[p++];
-      if (b >= 0x80) {
+      if (tok::is_token(b)) {
         token = word_of(b);
         in_token = 0;
         if (token.length == 0) return false;

@@ -3,6 +3,7 @@
 #include "core/interp.h"
 #include "core/keywords.h"
 #include "core/output.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 
 namespace zrk {
@@ -30,7 +31,7 @@ void print_program_text(Interp& in, uint16_t from, uint16_t to) {
   for (uint16_t p = from; p != to; ++p) {
     const uint8_t b = in.ws[p];
     if (b == '"') quoted = !quoted;
-    const Word w = b < 0x80 || quoted ? Word{nullptr, 0} : word_of(b);
+    const Word w = !tok::is_token(b) || quoted ? Word{nullptr, 0} : word_of(b);
     if (w.length == 0) {
       print_char(in, b);
       continue;

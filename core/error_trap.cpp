@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "screen/vdu.h"
 #include "statements/control_stack.h"
@@ -15,8 +16,6 @@ namespace zrk {
 
 namespace {
 
-constexpr uint8_t kTokenOff = 0x87;
-constexpr uint8_t kTokenLocal = 0xEA;
 constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
 
 constexpr int kUntrappedStatus = 1;
@@ -74,13 +73,13 @@ void untrapped_error(Interp& in) {
 
 Next on_error_statement(Interp& in) {
   const uint8_t c = peek_char(in);
-  if (c == kTokenOff) {
+  if (c == tok::kOff) {
     ++in.ptr;
     in.set_word(cell::error_handler_ptr, 0);
     in.set_word(cell::error_stack_mark, 0);
     return Next::Statement;
   }
-  if (c == kTokenLocal) {
+  if (c == tok::kLocal) {
     ++in.ptr;
     push_error_local_frame(in);
     in.set_word(cell::error_handler_ptr, in.ptr);

@@ -7,10 +7,10 @@
 namespace zrk {
 
 inline void set_statement(Interp& in, uint8_t token, StatementHandler h) {
-  in.statements[token - 0xC6] = h;
+  in.statements[token - tok::kFirstStatement] = h;
 }
 inline void set_function(Interp& in, uint8_t token, FunctionHandler h) {
-  in.functions[token - 0x8E] = h;
+  in.functions[token - tok::kFirstFunction] = h;
 }
 
 void install_core_handlers(Interp& in);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "core/value.h"
 
@@ -30,8 +31,8 @@ using StatementHandler = Next (*)(Interp&);
 // Function handlers (tokens &8E-&C5): entered with ptr just after the token.
 using FunctionHandler = Value (*)(Interp&);
 
-constexpr int kStatementTokens = 0x100 - 0xC6;  // 58
-constexpr int kFunctionTokens = 0xC6 - 0x8E;    // 56
+constexpr int kStatementTokens = 0x100 - tok::kFirstStatement;            // 58
+constexpr int kFunctionTokens = tok::kFirstStatement - tok::kFirstFunction;  // 56
 
 struct Interp {
   explicit Interp(PC& machine);

@@ -3,10 +3,13 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
 namespace {
+
+using namespace tok;
 
 struct Entry {
   uint8_t token;
@@ -20,48 +23,59 @@ constexpr bool U = false;
 // Grouped by first letter; within a letter, the stored order decides which
 // keyword an abbreviation means.
 constexpr Entry kEntries[] = {
-    {0x80, "AND", U}, {0x94, "ABS", U}, {0x95, "ACS", U}, {0x96, "ADVAL", U},
-    {0x97, "ASC", U}, {0x98, "ASN", U}, {0x99, "ATN", U}, {0xC6, "AUTO", U},
-    {0x9A, "BGET", C}, {0xD5, "BPUT", C},
-    {0xFB, "COLOUR", U}, {0xFB, "COLOR", U}, {0xD6, "CALL", U}, {0xD7, "CHAIN", U},
-    {0xBD, "CHR$", U}, {0xD8, "CLEAR", C}, {0xD9, "CLOSE", C}, {0xDA, "CLG", C},
-    {0xDB, "CLS", C}, {0x9B, "COS", U}, {0x9C, "COUNT", C},
-    {0xDC, "DATA", U}, {0x9D, "DEG", U}, {0xDD, "DEF", U}, {0xC7, "DELETE", U},
-    {0x81, "DIV", U}, {0xDE, "DIM", U}, {0xDF, "DRAW", U},
-    {0xE1, "ENDPROC", C}, {0xE0, "END", C}, {0xE2, "ENVELOPE", U}, {0x8B, "ELSE", U},
-    {0xA0, "EVAL", U}, {0x9E, "ERL", C}, {0x85, "ERROR", U}, {0xC5, "EOF", C},
-    {0x82, "EOR", U}, {0x9F, "ERR", C}, {0xA1, "EXP", U}, {0xA2, "EXT", C},
-    {0xE3, "FOR", U}, {0xA3, "FALSE", C}, {0xA4, "FN", U},
-    {0xE5, "GOTO", U}, {0xBE, "GET$", U}, {0xA5, "GET", U}, {0xE4, "GOSUB", U},
-    {0xE6, "GCOL", U},
-    {0x93, "HIMEM", C},
-    {0xE8, "INPUT", U}, {0xE7, "IF", U}, {0xBF, "INKEY$", U}, {0xA6, "INKEY", U},
-    {0xA8, "INT", U}, {0xA7, "INSTR(", U},
-    {0xC9, "LIST", U}, {0x86, "LINE", U}, {0xC8, "LOAD", U}, {0x92, "LOMEM", C},
-    {0xEA, "LOCAL", U}, {0xC0, "LEFT$(", U}, {0xA9, "LEN", U}, {0xE9, "LET", U},
-    {0xAB, "LOG", U}, {0xAA, "LN", U},
-    {0xC1, "MID$(", U}, {0xEB, "MODE", U}, {0x83, "MOD", U}, {0xEC, "MOVE", U},
-    {0xED, "NEXT", U}, {0xCA, "NEW", C}, {0xAC, "NOT", U},
-    {0xCB, "OLD", C}, {0xEE, "ON", U}, {0x87, "OFF", U}, {0x84, "OR", U},
-    {0x8E, "OPENIN", U}, {0xAE, "OPENOUT", U}, {0xAD, "OPENUP", U}, {0xFF, "OSCLI", U},
-    {0xF1, "PRINT", U}, {0x90, "PAGE", C}, {0x8F, "PTR", C}, {0xAF, "PI", C},
-    {0xF0, "PLOT", U}, {0xB0, "POINT(", U}, {0xF2, "PROC", U}, {0xB1, "POS", C},
-    {0xCE, "PUT", U},
-    {0xF8, "RETURN", C}, {0xF5, "REPEAT", U}, {0xF6, "REPORT", C}, {0xF3, "READ", U},
-    {0xF4, "REM", U}, {0xF9, "RUN", C}, {0xB2, "RAD", U}, {0xF7, "RESTORE", U},
-    {0xC2, "RIGHT$(", U}, {0xB3, "RND", C}, {0xCC, "RENUMBER", U},
-    {0x88, "STEP", U}, {0xCD, "SAVE", U}, {0xB4, "SGN", U}, {0xB5, "SIN", U},
-    {0xB6, "SQR", U}, {0x89, "SPC", U}, {0xC3, "STR$", U}, {0xC4, "STRING$(", U},
-    {0xD4, "SOUND", U}, {0xFA, "STOP", C},
-    {0xB7, "TAN", U}, {0x8C, "THEN", U}, {0xB8, "TO", U}, {0x8A, "TAB(", U},
-    {0xFC, "TRACE", U}, {0x91, "TIME", C}, {0xB9, "TRUE", C},
-    {0xFD, "UNTIL", U}, {0xBA, "USR", U},
-    {0xEF, "VDU", U}, {0xBB, "VAL", U}, {0xBC, "VPOS", C},
-    {0xFE, "WIDTH", U},
+    {kAnd, "AND", U}, {kAbs, "ABS", U}, {kAcs, "ACS", U}, {kAdval, "ADVAL", U},
+    {kAsc, "ASC", U}, {kAsn, "ASN", U}, {kAtn, "ATN", U}, {kAuto, "AUTO", U},
+    {kBget, "BGET", C}, {kBput, "BPUT", C},
+    {kColour, "COLOUR", U}, {kColour, "COLOR", U}, {kCall, "CALL", U}, {kChain, "CHAIN", U},
+    {kChrStr, "CHR$", U}, {kClear, "CLEAR", C}, {kClose, "CLOSE", C}, {kClg, "CLG", C},
+    {kCls, "CLS", C}, {kCos, "COS", U}, {kCount, "COUNT", C},
+    {kData, "DATA", U}, {kDeg, "DEG", U}, {kDef, "DEF", U}, {kDelete, "DELETE", U},
+    {kDiv, "DIV", U}, {kDim, "DIM", U}, {kDraw, "DRAW", U},
+    {kEndProc, "ENDPROC", C}, {kEnd, "END", C}, {kEnvelope, "ENVELOPE", U}, {kElse, "ELSE", U},
+    {kEval, "EVAL", U}, {kErl, "ERL", C}, {kError, "ERROR", U}, {kEof, "EOF", C},
+    {kEor, "EOR", U}, {kErr, "ERR", C}, {kExp, "EXP", U}, {kExt, "EXT", C},
+    {kFor, "FOR", U}, {kFalse, "FALSE", C}, {kFn, "FN", U},
+    {kGoto, "GOTO", U}, {kGetStr, "GET$", U}, {kGet, "GET", U}, {kGosub, "GOSUB", U},
+    {kGcol, "GCOL", U},
+    {kHimem, "HIMEM", C},
+    {kInput, "INPUT", U}, {kIf, "IF", U}, {kInkeyStr, "INKEY$", U}, {kInkey, "INKEY", U},
+    {kInt, "INT", U}, {kInstr, "INSTR(", U},
+    {kList, "LIST", U}, {kLine, "LINE", U}, {kLoad, "LOAD", U}, {kLomem, "LOMEM", C},
+    {kLocal, "LOCAL", U}, {kLeftStr, "LEFT$(", U}, {kLen, "LEN", U}, {kLet, "LET", U},
+    {kLog, "LOG", U}, {kLn, "LN", U},
+    {kMidStr, "MID$(", U}, {kMode, "MODE", U}, {kMod, "MOD", U}, {kMove, "MOVE", U},
+    {kNext, "NEXT", U}, {kNew, "NEW", C}, {kNot, "NOT", U},
+    {kOld, "OLD", C}, {kOn, "ON", U}, {kOff, "OFF", U}, {kOr, "OR", U},
+    {kOpenIn, "OPENIN", U}, {kOpenOut, "OPENOUT", U}, {kOpenUp, "OPENUP", U}, {kOscli, "OSCLI", U},
+    {kPrint, "PRINT", U}, {kPage, "PAGE", C}, {kPtr, "PTR", C}, {kPi, "PI", C},
+    {kPlot, "PLOT", U}, {kPoint, "POINT(", U}, {kProc, "PROC", U}, {kPos, "POS", C},
+    {kPut, "PUT", U},
+    {kReturn, "RETURN", C}, {kRepeat, "REPEAT", U}, {kReport, "REPORT", C}, {kRead, "READ", U},
+    {kRem, "REM", U}, {kRun, "RUN", C}, {kRad, "RAD", U}, {kRestore, "RESTORE", U},
+    {kRightStr, "RIGHT$(", U}, {kRnd, "RND", C}, {kRenumber, "RENUMBER", U},
+    {kStep, "STEP", U}, {kSave, "SAVE", U}, {kSgn, "SGN", U}, {kSin, "SIN", U},
+    {kSqr, "SQR", U}, {kSpc, "SPC", U}, {kStrStr, "STR$", U}, {kStringStr, "STRING$(", U},
+    {kSound, "SOUND", U}, {kStop, "STOP", C},
+    {kTan, "TAN", U}, {kThen, "THEN", U}, {kTo, "TO", U}, {kTab, "TAB(", U},
+    {kTrace, "TRACE", U}, {kTime, "TIME", C}, {kTrue, "TRUE", C},
+    {kUntil, "UNTIL", U}, {kUsr, "USR", U},
+    {kVdu, "VDU", U}, {kVal, "VAL", U}, {kVpos, "VPOS", C},
+    {kWidth, "WIDTH", U},
     // Statement forms of the pseudo-variables: never matched, only printed.
-    {0xD3, "HIMEM", U}, {0xD2, "LOMEM", U}, {0xD0, "PAGE", U}, {0xCF, "PTR", U},
-    {0xD1, "TIME", U},
+    {kHimemStatement, "HIMEM", U}, {kLomemStatement, "LOMEM", U}, {kPageStatement, "PAGE", U},
+    {kPtrStatement, "PTR", U}, {kTimeStatement, "TIME", U},
 };
+
+// Every token byte has a word, apart from the stored line number's.
+constexpr bool every_token_named() {
+  for (int t = 0x80; t <= 0xFF; ++t) {
+    bool named = t == kLineNumber;
+    for (const Entry& e : kEntries) named = named || e.token == t;
+    if (!named) return false;
+  }
+  return true;
+}
+static_assert(every_token_named());
 
 // Message fragments, codes 1-8.
 constexpr const char* kFragments[] = {

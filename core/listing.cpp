@@ -5,20 +5,19 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
+#include "core/tokens.h"
 #include "platform/transcript.h"
 
 namespace zrk {
 
 namespace {
 
-constexpr uint8_t kTokenLineNumber = 0x8D;
-constexpr uint8_t kTokenData = 0xDC;
-constexpr uint8_t kTokenRem = 0xF4;
 constexpr size_t kLineOverhead = 4;  // length byte, line number, CR
 
 // Tokens after which the tokenizer is at a statement start again.
 bool starts_statement(uint8_t token) {
-  return token == 0x8C || token == 0x8B || token == 0xF5 || token == 0x85;  // THEN ELSE REPEAT ERROR
+  using namespace tok;
+  return token == kThen || token == kElse || token == kRepeat || token == kError;
 }
 
 // The CP437 byte of the UTF-8 character at text[i] (i moves past it), or -1.
@@ -125,17 +124,17 @@ std::string list_program(const uint8_t* program, size_t size) {
     bool quoted = false, literal = false, statement_start = true;
     for (size_t i = p + 3; i < end; ++i) {
       const uint8_t b = program[i];
-      if (!quoted && !literal && b != ' ' && b != ',' && b != kTokenLineNumber) {
+      if (!quoted && !literal && b != ' ' && b != ',' && b != tok::kLineNumber) {
         if (b == '*' && statement_start) literal = true;
         statement_start = b == ':' || starts_statement(b);
       }
       if (b == '"') quoted = !quoted;
-      if (b < 0x80 || quoted || literal) {
-        if (b < 0x80) out += char(b);
+      if (!tok::is_token(b) || quoted || literal) {
+        if (!tok::is_token(b)) out += char(b);
         else append_cp437(out, b);
         continue;
       }
-      if (b == kTokenLineNumber && i + 3 < end) {
+      if (b == tok::kLineNumber && i + 3 < end) {
         out += std::to_string(decode_line_number(program + i + 1));
         i += 3;
         continue;
@@ -146,7 +145,7 @@ std::string list_program(const uint8_t* program, size_t size) {
         continue;
       }
       out.append(reinterpret_cast<const char*>(w.text), w.length);
-      if (b == kTokenRem || b == kTokenData) literal = true;
+      if (b == tok::kRem || b == tok::kData) literal = true;
     }
     out += '\n';
     p += program[p];

@@ -8,6 +8,7 @@
 #include "core/interp.h"
 #include "core/output.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "memory/variables.h"
@@ -23,8 +24,6 @@ namespace zrk {
 
 namespace {
 
-constexpr uint8_t kTokenData = 0xDC;
-constexpr uint8_t kFirstStatementToken = 0xC6;
 constexpr uint8_t kEscapePollInterval = 20;
 
 // Thrown by run_program: unwinds every nested loop to the outermost one,
@@ -36,7 +35,7 @@ struct RestartRun : Unwind {};
 uint16_t first_data_position(Interp& in) {
   uint32_t p = in.word(cell::page);
   while (p + 3 < 0x10000 && in.ws[p] != 0) {
-    if (in.ws[p + 3] == kTokenData) return uint16_t(p + 3);
+    if (in.ws[p + 3] == tok::kData) return uint16_t(p + 3);
     p += in.ws[p];
   }
   return uint16_t(p - 1);
@@ -62,14 +61,14 @@ void run_statements(Interp& in, bool at_line) {
     } while (c == ':');
 
     Next next = Next::Statement;
-    if (c >= kFirstStatementToken) {
+    if (c >= tok::kFirstStatement) {
       skip_spaces(in);
-      const StatementHandler handler = in.statements[c - kFirstStatementToken];
+      const StatementHandler handler = in.statements[c - tok::kFirstStatement];
       if (handler == nullptr) raise_error(kSyntaxError);
       next = handler(in);
     } else if (c == kCR) {
       next = Next::Line;
-    } else if (c == kTokenElse) {
+    } else if (c == tok::kElse) {
       skip_rest_of_line(in);
       next = Next::Line;
     } else if (c == '*') {

@@ -4,6 +4,7 @@
 #include "core/loop.h"
 #include "core/output.h"
 #include "core/text.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
@@ -65,7 +66,7 @@ uint16_t line_number_at(Interp& in, uint16_t p) {
 
 void encode_line_number(uint16_t n, uint8_t out[4]) {
   const uint8_t lo = uint8_t(n), hi = uint8_t(n >> 8);
-  out[0] = 0x8D;
+  out[0] = tok::kLineNumber;
   out[1] = uint8_t((((lo & 0xC0) >> 2) | ((hi & 0xC0) >> 4)) ^ 0x54);
   out[2] = uint8_t((lo & 0x3F) | 0x40);
   out[3] = uint8_t((hi & 0x3F) | 0x40);

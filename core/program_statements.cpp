@@ -5,6 +5,7 @@
 #include "core/output.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "expr/eval.h"
 #include "memory/variables.h"
@@ -15,9 +16,6 @@ namespace zrk {
 
 namespace {
 
-constexpr uint8_t kTokenOn = 0xEE;
-constexpr uint8_t kTokenOff = 0x87;
-constexpr uint8_t kTokenStop = 0xFA;
 constexpr uint16_t kLoadMargin = 256;  // CHAIN leaves this much below HIMEM
 
 // Evaluates a string expression into the string accumulator, ended by CR.
@@ -35,7 +33,7 @@ void string_to_accumulator(Interp& in) {
 Next statement_end(Interp& in) { exit_to_dos(in); }
 
 Next statement_stop(Interp& in) {
-  const char stop[] = {'\r', '\n', char(kTokenStop), 0};
+  const char stop[] = {'\r', '\n', char(tok::kStop), 0};
   print_inline(in, stop);
   print_at_line(in, line_number_at(in, in.word(cell::stmt_ptr)));
   newline(in);
@@ -69,9 +67,9 @@ Next statement_chain(Interp& in) {
 
 Next statement_trace(Interp& in) {
   const uint8_t c = in.ws[in.ptr];
-  if (c == kTokenOn || c == kTokenOff) {
+  if (c == tok::kOn || c == tok::kOff) {
     ++in.ptr;
-    in.set_word(cell::trace_limit, c == kTokenOn ? 0xFFFF : 0);
+    in.set_word(cell::trace_limit, c == tok::kOn ? 0xFFFF : 0);
     return Next::Statement;
   }
   in.set_word(cell::trace_limit, uint16_t(eval_integer(in) - 1));

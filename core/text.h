@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
-constexpr uint8_t kTokenElse = 0x8B;
 constexpr uint8_t kCR = 0x0D;
 
 inline bool is_name_char(uint8_t c) {
@@ -21,7 +21,7 @@ inline uint8_t peek_char(Interp& in) {
   return in.ws[in.ptr];
 }
 // ":", CR or ELSE: the statement has ended.
-inline bool at_statement_end(uint8_t c) { return c == ':' || c == kCR || c == kTokenElse; }
+inline bool at_statement_end(uint8_t c) { return c == ':' || c == kCR || c == tok::kElse; }
 
 // Requires the statement to end here (after spaces); "Syntax error" otherwise.
 void expect_statement_end(Interp& in);

@@ -7,6 +7,7 @@
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
@@ -20,15 +21,10 @@ constexpr uint8_t kInsideName = 0x20;
 constexpr uint8_t kRestLiteral = 0x40;
 constexpr uint8_t kInsideQuotes = 0x80;
 
-// Tokens that change the flags.
-constexpr uint8_t kError = 0x85, kElse = 0x8B, kThen = 0x8C, kFn = 0xA4;
-constexpr uint8_t kData = 0xDC, kGosub = 0xE4, kGoto = 0xE5, kProc = 0xF2;
-constexpr uint8_t kRem = 0xF4, kRepeat = 0xF5, kRestore = 0xF7, kTrace = 0xFC;
-constexpr uint8_t kFirstPseudoVariable = 0x8F, kLastPseudoVariable = 0x93;
-constexpr uint8_t kStatementFormOffset = 0x40;
+using namespace tok;
 
 // "LINE space": the LINE token and fragment 8.
-const char kLineSpace[] = {char(0x86), 8, 0};
+const char kLineSpace[] = {char(kLine), 8, 0};
 
 bool starts_name(uint8_t t) {
   return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z') || t == '_' || t == 0x60;
@@ -87,7 +83,7 @@ size_t tokenize_text(const uint8_t* source, uint8_t* out, TokenizeFor use) {
       flags = 0;
       if (at_start && c == '*') {
         flags |= kRestLiteral;
-      } else if (c < 0x80) {
+      } else if (!is_token(c)) {
         const KeywordMatch m = match_keyword(s);
         if (m.token != 0) {
           t = m.token;

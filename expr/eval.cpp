@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/stack_space.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "expr/arith.h"
 #include "expr/number_text.h"
 #include "memory/arrays.h"
@@ -64,11 +65,11 @@ struct OperatorStart {
 
 constexpr auto kOperatorStarts = [] {
   struct Table { OperatorStart at[256]; } t{};
-  t.at[0x80] = {kLevelAnd, kOpAnd};
-  t.at[0x81] = {kLevelMultiply, kOpDiv};
-  t.at[0x82] = {kLevelOr, kOpEor};
-  t.at[0x83] = {kLevelMultiply, kOpMod};
-  t.at[0x84] = {kLevelOr, kOpOr};
+  t.at[tok::kAnd] = {kLevelAnd, kOpAnd};
+  t.at[tok::kDiv] = {kLevelMultiply, kOpDiv};
+  t.at[tok::kEor] = {kLevelOr, kOpEor};
+  t.at[tok::kMod] = {kLevelMultiply, kOpMod};
+  t.at[tok::kOr] = {kLevelOr, kOpOr};
   t.at['*'] = {kLevelMultiply, kOpMultiply};
   t.at['/'] = {kLevelMultiply, kOpDivide};
   t.at['+'] = {kLevelAdd, kOpAdd};
@@ -288,7 +289,8 @@ Value string_literal(Interp& in) {
 
 Value number_literal(Interp& in) {
   uint16_t at = in.ptr;
-  Interp::LiteralCacheEntry& e = in.literal_cache[(at ^ (at >> 6)) & (Interp::kLiteralCacheSize - 1)];
+  Interp::LiteralCacheEntry& e =
+      in.literal_cache[(at ^ (at >> 6)) & (Interp::kLiteralCacheSize - 1)];
   if (e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
       std::memcmp(in.ws + at, e.text, e.length) == 0) {
     in.ptr = uint16_t(at + e.length - 2);
@@ -390,7 +392,7 @@ Value eval_factor(Interp& in) {
   stack_space_check(in);
   skip_spaces(in);
   uint8_t c = in.ws[in.ptr];
-  if (c >= '@' && c < 0x80) {
+  if (c >= '@' && !tok::is_token(c)) {
     if (c <= 'Z' && in.ws[uint16_t(in.ptr + 1)] == '%' && in.ws[uint16_t(in.ptr + 2)] != '(') {
       // Fast path: a resident integer not followed by indirection.
       uint16_t p = uint16_t(in.ptr + 2);
@@ -415,15 +417,15 @@ Value eval_factor(Interp& in) {
     }
     return number_literal(in);
   }
-  if (c >= 0x80) {
+  if (tok::is_token(c)) {
     ++in.ptr;
-    if (c == 0x8D) {
+    if (c == tok::kLineNumber) {
       uint8_t bytes[3] = {in.ws[in.ptr], in.ws[uint16_t(in.ptr + 1)], in.ws[uint16_t(in.ptr + 2)]};
       in.ptr = uint16_t(in.ptr + 3);
       return Value::of_int(decode_line_number(bytes));
     }
-    if (c < 0x8E || c >= 0xC6) raise_error(kSyntaxError);
-    FunctionHandler f = in.functions[c - 0x8E];
+    if (c < tok::kFirstFunction || c >= tok::kFirstStatement) raise_error(kSyntaxError);
+    FunctionHandler f = in.functions[c - tok::kFirstFunction];
     if (f == nullptr) raise_error(kSyntaxError);
     return f(in);
   }

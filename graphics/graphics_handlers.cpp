@@ -1,18 +1,12 @@
 #include "core/install.h"
 #include "core/output.h"
+#include "core/tokens.h"
 #include "expr/eval.h"
 #include "graphics/coords.h"
 
 namespace zrk {
 
 namespace {
-
-constexpr uint8_t kTokenClg = 0xDA;
-constexpr uint8_t kTokenDraw = 0xDF;
-constexpr uint8_t kTokenGcol = 0xE6;
-constexpr uint8_t kTokenMove = 0xEC;
-constexpr uint8_t kTokenPlot = 0xF0;
-constexpr uint8_t kTokenPoint = 0xB0;
 
 void write_word(Interp& in, int32_t v) {
   write_char(in, uint8_t(v));
@@ -66,12 +60,12 @@ Value function_point(Interp& in) {
 }  // namespace
 
 void install_graphics_handlers(Interp& in) {
-  set_statement(in, kTokenClg, statement_clg);
-  set_statement(in, kTokenDraw, statement_draw);
-  set_statement(in, kTokenGcol, statement_gcol);
-  set_statement(in, kTokenMove, statement_move);
-  set_statement(in, kTokenPlot, statement_plot);
-  set_function(in, kTokenPoint, function_point);
+  set_statement(in, tok::kClg, statement_clg);
+  set_statement(in, tok::kDraw, statement_draw);
+  set_statement(in, tok::kGcol, statement_gcol);
+  set_statement(in, tok::kMove, statement_move);
+  set_statement(in, tok::kPlot, statement_plot);
+  set_function(in, tok::kPoint, function_point);
 }
 
 }  // namespace zrk

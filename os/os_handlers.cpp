@@ -4,6 +4,7 @@
 #include "expr/eval.h"
 #include "core/loop.h"
 #include "core/output.h"
+#include "core/tokens.h"
 #include "os/channels.h"
 #include "os/commands.h"
 #include "platform/cpu.h"
@@ -37,13 +38,13 @@ void screen_output(void* context, uint8_t c) { write_char(*static_cast<Interp*>(
 }  // namespace
 
 void install_os_handlers(Interp& in) {
-  set_function(in, 0x8E, open_function<0>);  // OPENIN
-  set_function(in, 0xAE, open_function<1>);  // OPENOUT
-  set_function(in, 0xAD, open_function<2>);  // OPENUP
-  set_function(in, 0x8F, ptr_function);
-  set_function(in, 0x9A, bget_function);
-  set_function(in, 0xA2, ext_function);
-  set_function(in, 0xC5, eof_function);
+  set_function(in, tok::kOpenIn, open_function<0>);
+  set_function(in, tok::kOpenOut, open_function<1>);
+  set_function(in, tok::kOpenUp, open_function<2>);
+  set_function(in, tok::kPtr, ptr_function);
+  set_function(in, tok::kBget, bget_function);
+  set_function(in, tok::kExt, ext_function);
+  set_function(in, tok::kEof, eof_function);
   // The built-in routine behind cli_vector: DX = the command line.
   in.pc.cpu.set_routine_service(rom::Routine::cli, [&in](Registers& r) { interpret_command(in, r.dx); });
   in.pc.dos.set_screen_output(screen_output, &in);

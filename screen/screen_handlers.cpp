@@ -1,5 +1,6 @@
 #include "core/install.h"
 #include "core/output.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "expr/eval.h"
 #include "screen/text_screen.h"
@@ -7,11 +8,6 @@
 namespace zrk {
 
 namespace {
-
-constexpr uint8_t kTokenMode = 0xEB;
-constexpr uint8_t kTokenColour = 0xFB;
-constexpr uint8_t kTokenPos = 0xB1;
-constexpr uint8_t kTokenVpos = 0xBC;
 
 Next statement_mode(Interp& in) {
   const uint8_t n = uint8_t(eval_integer(in));
@@ -34,10 +30,10 @@ Value function_vpos(Interp& in) { return Value::of_int(text_cursor_in_window(in)
 }  // namespace
 
 void install_screen_handlers(Interp& in) {
-  set_statement(in, kTokenMode, statement_mode);
-  set_statement(in, kTokenColour, statement_colour);
-  set_function(in, kTokenPos, function_pos);
-  set_function(in, kTokenVpos, function_vpos);
+  set_statement(in, tok::kMode, statement_mode);
+  set_statement(in, tok::kColour, statement_colour);
+  set_function(in, tok::kPos, function_pos);
+  set_function(in, tok::kVpos, function_vpos);
 }
 
 }  // namespace zrk

@@ -7,7 +7,7 @@
 #include "memory/variables.h"
 #include "statements/fields.h"
 #include "statements/input.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 

@@ -10,7 +10,7 @@
 #include "os/channels.h"
 #include "statements/fields.h"
 #include "statements/print.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 

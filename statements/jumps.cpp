@@ -6,7 +6,7 @@
 #include "expr/eval.h"
 #include "statements/control_stack.h"
 #include "statements/procedures.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 
@@ -79,7 +79,7 @@ Next statement_on(Interp& in) {
   uint8_t kind = peek_char(in);
   if (kind != tok::kGoto && kind != tok::kGosub && kind != tok::kProc) raise_error(kOnSyntax);
   ++in.ptr;
-  uint8_t separator = kind == tok::kProc ? tok::kProc : ',';
+  uint8_t separator = kind == tok::kProc ? uint8_t(tok::kProc) : uint8_t(',');
   bool in_range = k >= 1 && k <= 255;
   for (int32_t passed = 1; in_range && passed < k;) {
     uint8_t c = in.ws[in.ptr];

@@ -5,7 +5,7 @@
 #include "expr/eval.h"
 #include "memory/variables.h"
 #include "statements/control_stack.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 

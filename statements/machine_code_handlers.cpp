@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/install.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "expr/eval.h"
 #include "input/keys.h"
 #include "memory/variables.h"
@@ -77,8 +78,8 @@ struct RunawayCheck {
 }  // namespace
 
 void install_machine_code_handlers(Interp& in) {
-  set_statement(in, 0xD6, call_statement);
-  set_function(in, 0xBA, usr_function);
+  set_statement(in, tok::kCall, call_statement);
+  set_function(in, tok::kUsr, usr_function);
 
   // Installing again (a new Interp on the same PC) re-targets the check
   // instead of stacking hooks.

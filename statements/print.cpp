@@ -8,7 +8,7 @@
 #include "expr/number_text.h"
 #include "memory/strings.h"
 #include "os/channels.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 

@@ -11,7 +11,7 @@
 #include "memory/strings.h"
 #include "memory/variables.h"
 #include "statements/control_stack.h"
-#include "statements/tokens.h"
+#include "core/tokens.h"
 
 namespace zrk {
 

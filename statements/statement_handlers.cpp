@@ -1,4 +1,5 @@
 #include "core/install.h"
+#include "core/tokens.h"
 #include "statements/data.h"
 #include "statements/devices.h"
 #include "statements/input.h"
@@ -11,34 +12,34 @@
 namespace zrk {
 
 void install_statement_handlers(Interp& in) {
-  set_statement(in, 0xCE, statement_put);
-  set_statement(in, 0xCF, statement_ptr);
-  set_statement(in, 0xD0, statement_page);
-  set_statement(in, 0xD1, statement_time);
-  set_statement(in, 0xD2, statement_lomem);
-  set_statement(in, 0xD3, statement_himem);
-  set_statement(in, 0xD5, statement_bput);
-  set_statement(in, 0xD8, statement_clear);
-  set_statement(in, 0xD9, statement_close);
-  set_statement(in, 0xDB, statement_cls);
-  set_statement(in, 0xE1, statement_endproc);
-  set_statement(in, 0xE3, statement_for);
-  set_statement(in, 0xE4, statement_gosub);
-  set_statement(in, 0xE5, statement_goto);
-  set_statement(in, 0xE7, statement_if);
-  set_statement(in, 0xE8, statement_input);
-  set_statement(in, 0xEA, statement_local);
-  set_statement(in, 0xED, statement_next);
-  set_statement(in, 0xEE, statement_on);
-  set_statement(in, 0xEF, statement_vdu);
-  set_statement(in, 0xF1, statement_print);
-  set_statement(in, 0xF2, statement_proc);
-  set_statement(in, 0xF3, statement_read);
-  set_statement(in, 0xF5, statement_repeat);
-  set_statement(in, 0xF7, statement_restore);
-  set_statement(in, 0xF8, statement_return);
-  set_statement(in, 0xFD, statement_until);
-  set_statement(in, 0xFE, statement_width);
+  set_statement(in, tok::kPut, statement_put);
+  set_statement(in, tok::kPtrStatement, statement_ptr);
+  set_statement(in, tok::kPageStatement, statement_page);
+  set_statement(in, tok::kTimeStatement, statement_time);
+  set_statement(in, tok::kLomemStatement, statement_lomem);
+  set_statement(in, tok::kHimemStatement, statement_himem);
+  set_statement(in, tok::kBput, statement_bput);
+  set_statement(in, tok::kClear, statement_clear);
+  set_statement(in, tok::kClose, statement_close);
+  set_statement(in, tok::kCls, statement_cls);
+  set_statement(in, tok::kEndProc, statement_endproc);
+  set_statement(in, tok::kFor, statement_for);
+  set_statement(in, tok::kGosub, statement_gosub);
+  set_statement(in, tok::kGoto, statement_goto);
+  set_statement(in, tok::kIf, statement_if);
+  set_statement(in, tok::kInput, statement_input);
+  set_statement(in, tok::kLocal, statement_local);
+  set_statement(in, tok::kNext, statement_next);
+  set_statement(in, tok::kOn, statement_on);
+  set_statement(in, tok::kVdu, statement_vdu);
+  set_statement(in, tok::kPrint, statement_print);
+  set_statement(in, tok::kProc, statement_proc);
+  set_statement(in, tok::kRead, statement_read);
+  set_statement(in, tok::kRepeat, statement_repeat);
+  set_statement(in, tok::kRestore, statement_restore);
+  set_statement(in, tok::kReturn, statement_return);
+  set_statement(in, tok::kUntil, statement_until);
+  set_statement(in, tok::kWidth, statement_width);
 }
 
 }  // namespace zrk

@@ -7,6 +7,7 @@
 #include "core/interp.h"
 #include "core/listing.h"
 #include "core/program.h"
+#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
 
@@ -106,7 +107,7 @@ TEST(ProgramEnd, MalformedStores) {
 TEST(LineNumberToken, EncodesAndDecodesEveryNumber) {
   uint8_t b[4];
   encode_line_number(4660, b);
-  EXPECT_EQ(b[0], 0x8D);
+  EXPECT_EQ(b[0], tok::kLineNumber);
   EXPECT_EQ(b[1], 0x54);
   EXPECT_EQ(b[2], 0x74);
   EXPECT_EQ(b[3], 0x52);

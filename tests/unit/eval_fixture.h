@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "expr/eval.h"
 #include "memory/variables.h"
 #include "platform/pc.h"
+#include "tests/unit/token_text.h"
 
 namespace zrk::test {
 
@@ -41,25 +41,9 @@ class EvalTest : public ::testing::Test {
 
   // Writes text at PAGE with a CR after it; "{WORD}" stands for a token.
   void put_text(const std::string& source) {
-    static const std::map<std::string, uint8_t> tokens = {
-        {"AND", 0x80}, {"DIV", 0x81}, {"EOR", 0x82}, {"MOD", 0x83}, {"OR", 0x84},
-        {"PAGE", 0x90}, {"LOMEM", 0x92}, {"HIMEM", 0x93}, {"ABS", 0x94}, {"ASC", 0x97},
-        {"COUNT", 0x9C}, {"ERL", 0x9E}, {"ERR", 0x9F}, {"EVAL", 0xA0}, {"FALSE", 0xA3},
-        {"INSTR(", 0xA7}, {"INT", 0xA8}, {"LEN", 0xA9}, {"NOT", 0xAC}, {"PI", 0xAF},
-        {"SQR", 0xB6}, {"RND", 0xB3}, {"TO", 0xB8}, {"TRUE", 0xB9}, {"VAL", 0xBB}, {"CHR$", 0xBD},
-        {"LEFT$(", 0xC0}, {"MID$(", 0xC1}, {"RIGHT$(", 0xC2}, {"STR$", 0xC3},
-        {"STRING$(", 0xC4}, {"DIM", 0xDE}, {"LET", 0xE9},
-    };
+    const std::string text = with_tokens(source);
     uint16_t p = kText;
-    for (size_t i = 0; i < source.size(); ++i) {
-      if (source[i] == '{') {
-        size_t end = source.find('}', i);
-        in.ws[p++] = tokens.at(source.substr(i + 1, end - i - 1));
-        i = end;
-      } else {
-        in.ws[p++] = uint8_t(source[i]);
-      }
-    }
+    for (char c : text) in.ws[p++] = uint8_t(c);
     in.ws[p] = 0x0D;
     in.ptr = kText;
   }

@@ -1,5 +1,6 @@
 // Operator priority, associativity, integer routines and the type rules.
 #include "tests/unit/eval_fixture.h"
+#include "core/tokens.h"
 
 namespace zrk::test {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(EvalTest, StringLeftOperandEndsTheNumericLevels) {
   EXPECT_EQ(in.ws[in.ptr], '-');
   v = eval("\"A\" {AND} 1");
   EXPECT_EQ(text(v), "A");
-  EXPECT_EQ(in.ws[in.ptr], 0x80);
+  EXPECT_EQ(in.ws[in.ptr], tok::kAnd);
 }
 
 TEST_F(EvalTest, IntegerOverflowBecomesReal) {
