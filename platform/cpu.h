@@ -21,6 +21,7 @@
 namespace zrk {
 
 class PC;
+struct CpuCore;
 
 // FLAGS bits.
 namespace flag {
@@ -107,9 +108,10 @@ class Cpu {
   // stub is one instruction.
   void step();
 
-  // Called every kPollInterval instructions while code runs, and while it
-  // halts: the place to pump host events, deliver timer ticks and break
-  // runaway code (by throwing).
+  // Called every kPollInterval instructions while code runs (between
+  // instructions: the count is of instructions since construction), and
+  // while it halts: the place to pump host events, deliver timer ticks and
+  // break runaway code (by throwing).
   static constexpr uint32_t kPollInterval = 1u << 16;
   void set_poll_hook(std::function<void()> hook) { poll_hook_ = std::move(hook); }
   const std::function<void()>& poll_hook() const { return poll_hook_; }
@@ -128,8 +130,11 @@ class Cpu {
   uint64_t instructions() const { return instructions_; }
 
  private:
-  void run_until_return();
+  // Runs the code core is set up for until it reaches the return stub.
+  void run_until_return(CpuCore& core);
   void poll();
+  // HLT: waits for the next timer tick (a bounded wait).
+  void wait_for_tick();
 
   PC& pc_;
   Service interrupt_services_[256];

@@ -38,8 +38,8 @@ class PC {
   PC(const PC&) = delete;
   PC& operator=(const PC&) = delete;
 
-  // Flat memory; the EGA window at A000h goes through the graphics
-  // controller, so CPU accesses use read8/write8.
+  // Flat memory. The bus (read8/write8) maps the EGA window at A000h
+  // through the graphics controller and ignores writes to the ROM.
   alignas(16) uint8_t mem[kMemorySize];
 
   uint8_t read8(uint32_t addr) {
@@ -50,6 +50,7 @@ class PC {
   void write8(uint32_t addr, uint8_t v) {
     addr &= 0xFFFFF;
     if ((addr & 0xF0000) == 0xA0000) { video.write_plane(addr - 0xA0000, v); return; }
+    if (addr >= rom::rom_start) return;
     mem[addr] = v;
   }
   uint16_t read16(uint32_t addr) { return uint16_t(read8(addr) | read8(addr + 1) << 8); }

@@ -1,0 +1,63 @@
+// Memory as the 8086 core sees it. Addresses are a segment base plus an
+// offset, before the wrap at 1 MB. Plain RAM below the EGA window is read
+// and written in place, a word at a time; the rest (the EGA planes, ROM,
+// the wrap at 1 MB, a word that crosses the end of its segment) goes
+// through the PC's bus a byte at a time.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace zrk {
+
+class PC;
+
+class CpuBus {
+ public:
+  // plain: every address is RAM (test vectors): no EGA window, no ROM.
+  CpuBus(PC& pc, uint8_t* mem, bool plain) : pc_(pc), mem_(mem), plain_(plain) {}
+
+  uint8_t read8(uint32_t base, uint16_t off) {
+    uint32_t a = base + off;
+    return a < kDirectEnd ? mem_[a] : slow_read8(a);
+  }
+  void write8(uint32_t base, uint16_t off, uint8_t v) {
+    uint32_t a = base + off;
+    if (a < kDirectEnd) mem_[a] = v;
+    else slow_write8(a, v);
+  }
+  uint16_t read16(uint32_t base, uint16_t off) {
+    uint32_t a = base + off;
+    if (a < kDirectEnd - 1 && off != 0xFFFF) {
+      uint16_t v;
+      std::memcpy(&v, mem_ + a, 2);
+      return v;
+    }
+    return uint16_t(read8(base, off) | read8(base, uint16_t(off + 1)) << 8);
+  }
+  void write16(uint32_t base, uint16_t off, uint16_t v) {
+    uint32_t a = base + off;
+    if (a < kDirectEnd - 1 && off != 0xFFFF) {
+      std::memcpy(mem_ + a, &v, 2);
+      return;
+    }
+    write8(base, off, uint8_t(v));
+    write8(base, uint16_t(off + 1), uint8_t(v >> 8));
+  }
+
+  bool plain() const { return plain_; }
+
+ private:
+  static_assert(std::endian::native == std::endian::little, "words are read in place");
+  // Below the EGA window every address is plain RAM.
+  static constexpr uint32_t kDirectEnd = 0xA0000;
+
+  uint8_t slow_read8(uint32_t a);
+  void slow_write8(uint32_t a, uint8_t v);
+
+  PC& pc_;
+  uint8_t* mem_;
+  bool plain_;
+};
+
+}  // namespace zrk

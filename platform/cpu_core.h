@@ -1,0 +1,210 @@
+// The 8086 core's state while code runs, shared by its parts: decoding and
+// dispatch (cpu_ops.cpp), the arithmetic that sets flags itself
+// (cpu_alu.cpp), the string instructions (cpu_string.cpp) and the traps
+// into native services (cpu.cpp). The registers live here during a run and
+// are copied to Cpu::regs (flags settled) whenever code outside the core
+// may look at them: a service, the poll hook, the end of the run.
+#pragma once
+#include <cstdint>
+
+#include "platform/cpu.h"
+#include "platform/cpu_bus.h"
+#include "platform/cpu_flags.h"
+
+namespace zrk {
+
+// One decoded ModR/M byte.
+struct ModRM {
+  uint8_t reg, reg8;    // the reg field: a word register, its byte register's byte index
+  uint8_t rm, rm8;      // the same for the r/m field when it names a register
+  uint8_t base, index;  // word registers summed for the address (8: the constant 0)
+  uint8_t disp;         // displacement bytes: 0, 1 (sign-extended) or 2
+  bool ss;              // the address defaults to SS (BP-based) rather than DS
+  bool mem;             // a memory operand (mod is not 3)
+};
+
+// The byte index of byte register i (AL CL DL BL AH CH DH BH) in the word registers.
+constexpr uint8_t byte_index(int i) { return uint8_t((i & 3) * 2 + (i >> 2)); }
+
+constexpr ModRM decode_modrm(int m) {
+  const int mod = m >> 6, reg = (m >> 3) & 7, rm = m & 7;
+  constexpr uint8_t kNone = 8, kBX = 3, kBP = 5, kSI = 6, kDI = 7;
+  constexpr uint8_t kBase[8] = {kBX, kBX, kBP, kBP, kSI, kDI, kBP, kBX};
+  constexpr uint8_t kIndex[8] = {kSI, kDI, kSI, kDI, kNone, kNone, kNone, kNone};
+  ModRM d{uint8_t(reg), byte_index(reg), uint8_t(rm), byte_index(rm), kNone, kNone, 0, false, mod != 3};
+  if (mod == 3) return d;
+  d.base = kBase[rm];
+  d.index = kIndex[rm];
+  d.ss = d.base == kBP;
+  d.disp = uint8_t(mod == 2 ? 2 : mod);
+  if (mod == 0 && rm == 6) {  // a plain 16-bit address
+    d.base = kNone;
+    d.ss = false;
+    d.disp = 2;
+  }
+  return d;
+}
+
+struct ModRMTable {
+  ModRM entry[256];
+  constexpr ModRMTable() : entry() {
+    for (int m = 0; m < 256; ++m) entry[m] = decode_modrm(m);
+  }
+};
+inline constexpr ModRMTable kModRM;
+
+// A decoded r/m operand: a register, or segment base and offset.
+struct Operand {
+  const ModRM* m;
+  uint32_t seg = 0;
+  uint16_t off = 0;
+};
+
+struct CpuCore {
+  enum Segment { ES, CS, SS, DS };
+  enum Word { AX, CX, DX, BX, SP, BP, SI, DI };
+
+  CpuCore(Cpu& cpu, bool plain);
+
+  // --- state -----------------------------------------------------------
+  uint16_t reg[9] = {};     // AX CX DX BX SP BP SI DI, then the constant 0
+  uint16_t sreg[4] = {};    // ES CS SS DS
+  uint32_t base[4] = {};    // their bases (segment * 16)
+  uint16_t ip = 0;
+  LazyFlags flags;
+  // Bases of the accesses that default to DS and to SS: an override
+  // prefix replaces both for one instruction.
+  uint32_t ds_base = 0, ss_base = 0;
+  bool overridden = false;
+  uint8_t rep = 0;          // 0, F2h or F3h
+  bool trapped = false;     // the last instruction was a trap into a service
+  int32_t budget = 0;       // instructions left in the current block
+  int32_t unused = 0;       // left when the block ended early
+  CpuBus bus;
+  Cpu& cpu;
+  PC& pc;
+
+  // --- moving the state in and out ---------------------------------------
+  void load(const Registers& r);
+  void store(Registers& r);
+  // Runs f (a service, the poll hook) with the registers in cpu.regs,
+  // and carries on from what it leaves there.
+  template <class F>
+  void callout(F&& f) {
+    store(cpu.regs);
+    f();
+    load(cpu.regs);
+  }
+
+  // --- running -----------------------------------------------------------
+  // Runs up to n instructions (fewer when the run returns or TF comes on);
+  // Cpu::instructions counts them.
+  void run(int32_t n);
+  // Runs one instruction and then the single-step interrupt if TF was set.
+  void step();
+  // Ends the current block after this instruction.
+  void end_block() {
+    unused += budget;
+    budget = 0;
+  }
+  // Prefixes and the instruction after them, from the prefix op.
+  void prefixed(uint8_t op);
+  // F1h in the ROM trap area: calls the service; false elsewhere.
+  bool trap();
+
+  // --- registers ---------------------------------------------------------
+  uint8_t& byte_reg(int index) { return reinterpret_cast<uint8_t*>(reg)[index]; }
+  uint8_t al() { return byte_reg(0); }
+  uint8_t ah() { return byte_reg(1); }
+  void set_sreg(int i, uint16_t v) {
+    sreg[i] = v;
+    base[i] = uint32_t(v) << 4;
+    if (!overridden) {
+      ds_base = base[DS];
+      ss_base = base[SS];
+    }
+  }
+  void set_flags_word(uint16_t v);  // POPF, IRET
+
+  // --- fetch, operands, stack --------------------------------------------
+  uint8_t fetch8() { return bus.read8(base[CS], ip++); }
+  uint16_t fetch16() {
+    uint16_t v = bus.read16(base[CS], ip);
+    ip = uint16_t(ip + 2);
+    return v;
+  }
+
+  Operand modrm() {
+    const ModRM& m = kModRM.entry[fetch8()];
+    Operand o{&m};
+    if (m.mem) {
+      uint16_t off = uint16_t(reg[m.base] + reg[m.index]);
+      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8()));
+      else if (m.disp == 2) off = uint16_t(off + fetch16());
+      o.off = off;
+      o.seg = m.ss ? ss_base : ds_base;
+    }
+    return o;
+  }
+  template <bool W>
+  uint16_t read(uint32_t seg, uint16_t off) {
+    return W ? bus.read16(seg, off) : bus.read8(seg, off);
+  }
+  template <bool W>
+  void write(uint32_t seg, uint16_t off, uint16_t v) {
+    if (W) bus.write16(seg, off, v);
+    else bus.write8(seg, off, uint8_t(v));
+  }
+  template <bool W>
+  uint16_t get_rm(const Operand& o) {
+    if (!o.m->mem) return W ? reg[o.m->rm] : byte_reg(o.m->rm8);
+    return read<W>(o.seg, o.off);
+  }
+  template <bool W>
+  void set_rm(const Operand& o, uint16_t v) {
+    if (!o.m->mem) {
+      if (W) reg[o.m->rm] = v;
+      else byte_reg(o.m->rm8) = uint8_t(v);
+      return;
+    }
+    write<W>(o.seg, o.off, v);
+  }
+  template <bool W>
+  uint16_t get_reg(const ModRM& m) { return W ? reg[m.reg] : byte_reg(m.reg8); }
+  template <bool W>
+  void set_reg(const ModRM& m, uint16_t v) {
+    if (W) reg[m.reg] = v;
+    else byte_reg(m.reg8) = uint8_t(v);
+  }
+
+  void push(uint16_t v) {
+    reg[SP] = uint16_t(reg[SP] - 2);
+    bus.write16(base[SS], reg[SP], v);
+  }
+  uint16_t pop() {
+    uint16_t v = bus.read16(base[SS], reg[SP]);
+    reg[SP] = uint16_t(reg[SP] + 2);
+    return v;
+  }
+
+  // --- control -----------------------------------------------------------
+  void interrupt(uint8_t vector);
+  void iret();
+  void halt();
+  uint8_t port_in(uint16_t port);
+  void port_out(uint16_t port, uint8_t v);
+
+  // --- instructions that set the flags themselves (cpu_alu.cpp) ---------
+  uint16_t shift(int op, bool w, uint16_t value, unsigned count);
+  void multiply(bool w, bool is_signed, uint16_t src);
+  bool divide(bool w, bool is_signed, uint16_t src);  // false: INT 0
+  void decimal_adjust(bool subtract);                 // DAA, DAS
+  void ascii_adjust(bool subtract);                   // AAA, AAS
+  void ascii_multiply(uint8_t base);                  // AAM
+  void ascii_divide(uint8_t base);                    // AAD
+
+  // --- string instructions (cpu_string.cpp) -------------------------------
+  void string_op(uint8_t op);
+};
+
+}  // namespace zrk
