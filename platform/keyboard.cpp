@@ -1,7 +1,9 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/pc.h"
@@ -110,7 +112,20 @@ bool braced_event(std::string_view name, ScriptEvent& e) {
   return false;
 }
 
+// Text between braces that is meant as a key name: letters first, then
+// letters, digits and - : , only.
+bool looks_like_key_name(std::string_view name) {
+  if (name.empty() || !std::isalpha(uint8_t(name[0]))) return false;
+  for (char c : name)
+    if (!std::isalnum(uint8_t(c)) && c != '-' && c != ':' && c != ',') return false;
+  return true;
+}
+
 }  // namespace
+
+const char* const kKeyNamesHelp =
+    "{F1}..{F10}, {Left}, {Right}, {Up}, {Down}, {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, "
+    "{Ctrl-Left}, {Ctrl-Right}, {Shift-Tab}, {Alt-A}..{Alt-Z}, {Click:X,Y}, {Wait:N}";
 
 uint8_t scan_code_of(uint8_t ch) {
   switch (ch) {
@@ -131,7 +146,7 @@ uint8_t scan_code_of(uint8_t ch) {
   return 0;
 }
 
-std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes) {
+std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes, std::string* error) {
   std::vector<ScriptEvent> events;
   for (size_t i = 0; i < text.size(); ++i) {
     uint8_t c = uint8_t(text[i]);
@@ -157,12 +172,19 @@ std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes) {
         default: break;
       }
     } else if (c == '{') {
-      size_t close = text.find('}', i + 1);
+      const size_t close = text.find('}', i + 1);
+      const std::string_view name =
+          close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
       ScriptEvent e;
-      if (close != std::string_view::npos && braced_event(text.substr(i + 1, close - i - 1), e)) {
+      if (braced_event(name, e)) {
         events.push_back(e);
         i = close;
         continue;
+      }
+      if (error && looks_like_key_name(name)) {
+        *error = "unknown key {" + std::string(name) + "} in the key script; the names are " +
+                 kKeyNamesHelp;
+        return {};
       }
     }
     events.push_back(char_event(c));

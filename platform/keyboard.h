@@ -13,6 +13,7 @@
 // new has been displayed for the idle time.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,9 +53,14 @@ struct ScriptEvent {
 
 // Parses a key script with its escapes (\r \e \t \b \\ \xHH, {F1}..{F10},
 // cursor and editing keys, {Ctrl-Left}, {Shift-Tab}, {Alt-A}..{Alt-Z},
-// {Click:X,Y}, {Wait:N}). Unknown escapes are taken literally. With
-// escapes false every byte is a key and LF is Return (stdin as a script).
-std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes = true);
+// {Click:X,Y}, {Wait:N}). Unknown escapes are taken literally, except that
+// with error given an unknown {Name} sets *error (listing the names) and
+// gives no events. With escapes false every byte is a key and LF is Return
+// (stdin as a script).
+std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes = true,
+                                          std::string* error = nullptr);
+// The braced names, for messages.
+extern const char* const kKeyNamesHelp;
 
 // Scan code of an ordinary character as a US PC keyboard gives it.
 uint8_t scan_code_of(uint8_t ch);

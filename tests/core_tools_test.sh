@@ -31,7 +31,8 @@ check "options before the program" test "$("$zrk" run --display none "$work/p.zr
 
 "$zrk" bind "$work/p.bas" -o "$work/prog"
 check "bound program runs with its tail" test "$("$work/prog" --display none /16 tail)" = "$(printf 'bound tail\nx')"
-check "bound program help" "$work/prog" --help > /dev/null
+check "bound program names itself in its help" sh -c "'$work/prog' -h | grep -q '^usage: prog \[options\]'"
+check "bound program names itself in its version" sh -c "'$work/prog' --version | grep -q '^prog (ZRK BASIC for Linux '"
 "$work/prog" bind "$work/p.bas" -o "$work/again" --display none > "$work/out"
 check "bound program takes other words as its tail" grep -q "bound bind" "$work/out"
 
@@ -40,7 +41,15 @@ check "lines out of order" fails_with "order.bas: line 2: line 10 is out of orde
 printf '10 PRINT "must not run"\nnonsense\n' > "$work/nonum.bas"
 check "text without a line number, nothing runs" fails_with "line 2: text without a line number" "$zrk" run "$work/nonum.bas" --display none
 check "nothing ran" test ! -s "$work/out"
-check "missing file" fails_with "cannot read" "$zrk" run "$work/absent.bas"
+check "missing file, with the reason" fails_with "cannot read $work/absent.bas: No such file or directory" "$zrk" run "$work/absent.bas"
+check "a folder, with the reason" fails_with "cannot read $work: Is a directory" "$zrk" run "$work"
+check "run - reads the program from stdin" test "$(printf '10 PRINT "piped"\n' | "$zrk" run - --display none)" = "piped"
+check "run - names stdin in errors" fails_with "stdin: not a tokenized program; as a listing, line 2: text without" sh -c "printf '10 PRINT 1\\nnonsense\\n' | '$zrk' run - --display none"
+check "an unknown key name is an error listing the names" fails_with "unknown key {Enter} in the key script; the names are {F1}" "$zrk" run "$work/p.bas" --keys 'a{Enter}'
+check "-h and -V, before the program is read" sh -c "'$zrk' -h | grep -q 'zrk tokenize IN.bas \[-o OUT\]' && '$zrk' run absent.bas -V | grep -q '^zrk (ZRK BASIC for Linux) '"
+cp "$work/p.bas" "$work/dflt.BAS"
+"$zrk" tokenize "$work/dflt.BAS"
+check "tokenize without -o writes IN.zrk" cmp "$work/dflt.zrk" "$work/p.zrk"
 check "unknown option" fails_with "unknown option --colour" "$zrk" run "$work/p.bas" --colour
 check "bad display" fails_with "--display must be" "$zrk" run "$work/p.bas" --display tv
 check "missing drive folder" fails_with "no such folder" "$zrk" run "$work/p.bas" --display none --drive "$work/absent"

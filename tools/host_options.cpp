@@ -51,6 +51,7 @@ size_t find_program_argument(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--") break;
+    if (a == "-h" || a == "-V") continue;
     if (a.rfind("--", 0) != 0) return i;
     if (a.find('=') == std::string::npos && option_takes_value(a.substr(2))) ++i;
   }
@@ -63,6 +64,10 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
     if (a == "--") {
       out.tail.insert(out.tail.end(), args.begin() + long(i) + 1, args.end());
       break;
+    }
+    if (a == "-h" || a == "-V") {
+      (a == "-h" ? out.help : out.version) = true;
+      continue;
     }
     if (a.rfind("--", 0) != 0) {
       out.tail.push_back(a);
@@ -100,6 +105,9 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       if (value.empty()) return "--drive needs a folder";
       out.drive = value;
     } else if (name == "keys") {
+      std::string error;
+      parse_key_script(value, true, &error);
+      if (!error.empty()) return error;
       out.has_keys = true;
       out.keys = value;
     } else if (name == "screenshot") {
@@ -159,7 +167,8 @@ const char* host_options_help() {
          "  --idle-exit SECONDS  once the key script is used up, end a program that\n"
          "                       keeps polling for input when nothing new has been\n"
          "                       displayed for SECONDS (default 2; 0: never)\n"
-         "  --help, --version\n"
+         "  -h, --help           this text\n"
+         "  -V, --version        the version\n"
          "Other words, and everything after a bare --, form the DOS command tail.\n";
 }
 

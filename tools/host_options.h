@@ -28,8 +28,8 @@ struct HostOptions {
 };
 
 // Arguments that begin with "--" are host options ("--name value" or
-// "--name=value"); every other word, and everything after a bare "--",
-// goes to the tail. Returns an error message, or "" when all is well.
+// "--name=value"), as are -h and -V; every other word, and everything
+// after a bare "--", goes to the tail. A key script is checked here. Returns an error message, or "" when all is well.
 std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out);
 
 // Whether --NAME is an option followed by a value.

@@ -1,7 +1,9 @@
 #include "tools/program_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "core/listing.h"
@@ -30,28 +32,34 @@ bool looks_like_listing(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::string file_display_name(const std::string& path) {
+  return path == kStdinPath ? "stdin" : path;
+}
+
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const bool from_stdin = path == kStdinPath;
+  std::FILE* f = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) {
-    error = "cannot read " + path;
+    error = "cannot read " + file_display_name(path) + ": " + std::strerror(errno);
     return false;
   }
   bytes.clear();
   uint8_t buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) error = "cannot read " + path;
-  return ok;
+  const int reason = std::ferror(f) ? errno : 0;
+  if (!from_stdin) std::fclose(f);
+  if (reason != 0) error = "cannot read " + file_display_name(path) + ": " + std::strerror(reason);
+  return reason == 0;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  int reason = f ? 0 : errno;
+  if (f && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) reason = errno;
+  if (f && std::fclose(f) != 0 && reason == 0) reason = errno;
+  if (reason != 0) error = "cannot write " + path + ": " + std::strerror(reason);
+  return reason == 0;
 }
 
 bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& program) {
@@ -81,7 +89,8 @@ bool read_program(const std::string& path, std::vector<uint8_t>& program, std::s
     return true;
   }
   if (!r.error.empty()) {
-    error = path + (listing ? ": " : ": not a tokenized program; as a listing, ") + r.error;
+    error = file_display_name(path) + (listing ? ": " : ": not a tokenized program; as a listing, ") +
+            r.error;
     return false;
   }
   program = std::move(r.program);

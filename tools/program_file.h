@@ -7,6 +7,13 @@
 
 namespace zrk {
 
+// The path that stands for standard input.
+constexpr const char* kStdinPath = "-";
+
+// How messages name the file at path ("stdin" for kStdinPath).
+std::string file_display_name(const std::string& path);
+
+// Errors name the file and give the system's reason.
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 

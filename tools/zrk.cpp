@@ -15,14 +15,17 @@ namespace {
 
 using namespace zrk;
 
-const char* const kVersion = "zrk (ZRK BASIC for Linux) 0.1.0";
+const char* const kProduct = "ZRK BASIC for Linux";
+const char* const kVersionNumber = "0.1.0";
 
 void usage(std::ostream& out) {
   out << "usage: zrk run PROGRAM [options] [-- TAIL]   run a listing or tokenized program\n"
-         "       zrk tokenize IN.bas -o OUT            listing to tokenized program\n"
+         "                                             (PROGRAM - reads it from stdin)\n"
+         "       zrk tokenize IN.bas [-o OUT]          listing to tokenized program\n"
+         "                                             (default OUT: IN with .zrk for .bas)\n"
          "       zrk list FILE                         program as a listing on stdout\n"
          "       zrk bind IN.bas -o PROG               executable that runs IN\n"
-         "       zrk --help | --version\n"
+         "       zrk -h | --help, zrk -V | --version\n"
          "options:\n"
       << host_options_help();
 }
@@ -32,8 +35,9 @@ int fail(const std::string& message) {
   return exit_status::host_problem;
 }
 
-// IN -o OUT, in either order.
-bool in_and_out(const std::vector<std::string>& args, std::string& in, std::string& out) {
+// IN -o OUT, in either order (out_optional: -o may be left out).
+bool in_and_out(const std::vector<std::string>& args, std::string& in, std::string& out,
+                bool out_optional = false) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o" && i + 1 < args.size()) {
       if (!out.empty()) return false;
@@ -44,7 +48,15 @@ bool in_and_out(const std::vector<std::string>& args, std::string& in, std::stri
       return false;
     }
   }
-  return !in.empty() && !out.empty();
+  return !in.empty() && (out_optional || !out.empty());
+}
+
+// IN.bas (any case) becomes IN.zrk; other names get .zrk added.
+std::string tokenized_name(const std::string& in) {
+  const size_t dot = in.rfind('.');
+  const bool bas = dot != std::string::npos && in.size() - dot == 4 &&
+                   (in.compare(dot, 4, ".bas") == 0 || in.compare(dot, 4, ".BAS") == 0);
+  return (bas ? in.substr(0, dot) : in) + ".zrk";
 }
 
 // The name the executable was started by, without its folder.
@@ -55,41 +67,56 @@ std::string executable_name(const char* argv0) {
 }
 
 void bound_usage(std::ostream& out) {
-  out << "usage: PROGRAM [options] [TAIL]   runs the program bound into this executable\n"
+  out << "usage: " << tool_name()
+      << " [options] [TAIL]   runs the program bound into this executable\n"
          "options:\n"
       << host_options_help();
 }
 
-int run_with_options(const std::vector<uint8_t>& program, const std::string& name,
-                     const std::vector<std::string>& args, bool bound) {
-  HostOptions options;
+int print_version(bool bound) {
+  if (bound) std::cout << tool_name() << " (" << kProduct << " " << kVersionNumber << ")\n";
+  else std::cout << "zrk (" << kProduct << ") " << kVersionNumber << "\n";
+  return exit_status::ok;
+}
+
+constexpr int kGoOn = -1;
+
+// Parses the host options; answers --help and --version. kGoOn when the
+// run should go ahead, else the exit status.
+int take_options(const std::vector<std::string>& args, bool bound, HostOptions& options) {
   if (std::string e = parse_host_options(args, options); !e.empty()) return fail(e);
   if (options.help) {
     if (bound) bound_usage(std::cout);
     else usage(std::cout);
-    return 0;
+    return exit_status::ok;
   }
-  if (options.version) {
-    std::cout << kVersion << "\n";
-    return 0;
-  }
-  return run_session(program, name, options);
+  if (options.version) return print_version(bound);
+  return kGoOn;
+}
+
+int run_bound(const std::vector<uint8_t>& program, const std::vector<std::string>& args) {
+  HostOptions options;
+  if (int status = take_options(args, true, options); status != kGoOn) return status;
+  return run_session(program, tool_name(), options);
 }
 
 int command_run(const std::vector<std::string>& args) {
   const size_t at = find_program_argument(args);
+  std::vector<std::string> rest(args);
+  if (at < args.size()) rest.erase(rest.begin() + long(at));
+  HostOptions options;
+  if (int status = take_options(rest, false, options); status != kGoOn) return status;
   if (at == args.size()) return fail("run: no PROGRAM given");
   std::vector<uint8_t> program;
   std::string error;
   if (!read_program(args[at], program, error, true)) return fail(error);
-  std::vector<std::string> rest(args);
-  rest.erase(rest.begin() + long(at));
-  return run_with_options(program, args[at], rest, false);
+  return run_session(program, file_display_name(args[at]), options);
 }
 
 int command_tokenize(const std::vector<std::string>& args) {
   std::string in, out, error;
-  if (!in_and_out(args, in, out)) return fail("usage: zrk tokenize IN.bas -o OUT");
+  if (!in_and_out(args, in, out, true)) return fail("usage: zrk tokenize IN.bas [-o OUT]");
+  if (out.empty()) out = tokenized_name(in);
   std::vector<uint8_t> program;
   if (!read_program(in, program, error) || !write_file(out, program, error)) return fail(error);
   return 0;
@@ -120,7 +147,7 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> bound;
   if (find_bound_program(bound)) {
     set_tool_name(executable_name(argv[0]));
-    return run_with_options(bound, tool_name(), args, true);
+    return run_bound(bound, args);
   }
 
   if (args.empty()) {
@@ -131,12 +158,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
     usage(std::cout);
-    return 0;
+    return exit_status::ok;
   }
-  if (command == "--version") {
-    std::cout << kVersion << "\n";
-    return 0;
-  }
+  if (command == "--version" || command == "-V") return print_version(false);
   if (command == "run") return command_run(rest);
   if (command == "tokenize") return command_tokenize(rest);
   if (command == "list") return command_list(rest);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,19 @@ TEST(KeyScriptTest, EscapesParseToKeys) {
   EXPECT_EQ(parse_key_script("{Alt-1}").size(), 7u);
   EXPECT_EQ(parse_key_script("\\q").size(), 2u);
   EXPECT_EQ(parse_key_script("{").size(), 1u);
+  // The host checks its scripts: an unknown name is an error naming the
+  // valid ones; braces around what is no name stay literal.
+  for (const char* bad : {"ab{Enter}", "{F11}", "{Alt-1}", "{Wait:x}", "{Click:1}"}) {
+    std::string error;
+    EXPECT_TRUE(parse_key_script(bad, true, &error).empty()) << bad;
+    EXPECT_NE(error.find("unknown key {"), std::string::npos) << bad;
+    EXPECT_NE(error.find("{Shift-Tab}"), std::string::npos) << bad;
+  }
+  for (const char* literal : {"{", "{ }", "a{}b", "{1,2}", "x{"}) {
+    std::string error;
+    EXPECT_EQ(parse_key_script(literal, true, &error).size(), std::string_view(literal).size()) << literal;
+    EXPECT_EQ(error, "") << literal;
+  }
 
   auto e = parse_key_script("{Click:12,345}{Wait:250}");
   ASSERT_EQ(e.size(), 2u);
