@@ -7,7 +7,6 @@ void install_handlers(Interp& in) {
   install_memory_handlers(in);
   install_expr_handlers(in);
   install_statement_handlers(in);
-  install_screen_handlers(in);
   install_graphics_handlers(in);
   install_input_handlers(in);
   install_os_handlers(in);

@@ -17,7 +17,6 @@ void install_core_handlers(Interp& in);
 void install_memory_handlers(Interp& in);
 void install_expr_handlers(Interp& in);
 void install_statement_handlers(Interp& in);
-void install_screen_handlers(Interp& in);
 void install_graphics_handlers(Interp& in);
 void install_input_handlers(Interp& in);
 void install_os_handlers(Interp& in);

@@ -3,7 +3,10 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/output.h"
+#include "core/text.h"
 #include "core/vectors.h"
+#include "expr/eval.h"
+#include "memory/variables.h"
 #include "os/commands.h"
 #include "platform/cpu.h"
 #include "platform/keyboard.h"
@@ -14,6 +17,8 @@
 namespace zrk {
 
 namespace {
+
+constexpr int kMaxCallParameters = 85;
 
 constexpr uint16_t kEntryRead = 0xFFE0;
 constexpr uint16_t kEntryWriteNewlineCr = 0xFFE3;
@@ -86,6 +91,29 @@ int32_t run_machine_code(Interp& in, uint16_t address) {
     in.pc.cpu.call_far(seg::workspace, address, r);
   }
   return int32_t(uint32_t(r.dx) << 16 | r.ax);
+}
+
+Next statement_call(Interp& in) {
+  uint16_t address = uint16_t(eval_integer(in));
+  int count = 0;
+  uint16_t entry = uint16_t(cell::call_block + 1);
+  while (peek_char(in) == ',') {
+    ++in.ptr;
+    skip_spaces(in);
+    VarRef v = find_or_create(in);
+    if (count == kMaxCallParameters) raise_error(kArguments);
+    in.ws[entry] = v.type;
+    in.set_word(uint16_t(entry + 1), v.addr);
+    entry = uint16_t(entry + 3);
+    ++count;
+  }
+  in.ws[cell::call_block] = uint8_t(count);
+  run_machine_code(in, address);
+  return Next::Statement;
+}
+
+Value function_usr(Interp& in) {
+  return Value::of_int(run_machine_code(in, uint16_t(eval_factor_integer(in))));
 }
 
 }  // namespace zrk

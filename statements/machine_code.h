@@ -3,9 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/interp.h"
+#include "core/value.h"
+
 namespace zrk {
 
-struct Interp;
+// CALL address {, variable}: the parameter block at &200 holds the count,
+// then type code and address (word) of each variable.
+Next statement_call(Interp& in);
+Value function_usr(Interp& in);  // USR address: DX * 65536 + AX
 
 // Runs the code at a workspace address with machine_code_registers (SI =
 // the address), or the interpreter's own routine for &FF00-&FFFF, and

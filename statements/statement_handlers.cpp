@@ -8,6 +8,7 @@
 #include "statements/memory_limits.h"
 #include "statements/print.h"
 #include "statements/procedures.h"
+#include "statements/screen_statements.h"
 
 namespace zrk {
 
@@ -29,6 +30,7 @@ void install_statement_handlers(Interp& in) {
   set_statement(in, tok::kIf, statement_if);
   set_statement(in, tok::kInput, statement_input);
   set_statement(in, tok::kLocal, statement_local);
+  set_statement(in, tok::kMode, statement_mode);
   set_statement(in, tok::kNext, statement_next);
   set_statement(in, tok::kOn, statement_on);
   set_statement(in, tok::kVdu, statement_vdu);
@@ -38,8 +40,11 @@ void install_statement_handlers(Interp& in) {
   set_statement(in, tok::kRepeat, statement_repeat);
   set_statement(in, tok::kRestore, statement_restore);
   set_statement(in, tok::kReturn, statement_return);
+  set_statement(in, tok::kColour, statement_colour);
   set_statement(in, tok::kUntil, statement_until);
   set_statement(in, tok::kWidth, statement_width);
+  set_function(in, tok::kPos, function_pos);
+  set_function(in, tok::kVpos, function_vpos);
 }
 
 }  // namespace zrk

@@ -74,7 +74,6 @@ inline const std::vector<std::pair<std::string_view, std::string_view>> kPending
     {"screen/char_defs.cpp", "graphics/font.h"},
     {"screen/colours.cpp", "graphics/coords.h"},
     {"screen/modes.cpp", "graphics/coords.h"},
-    {"screen/screen_handlers.cpp", "expr/eval.h"},
     {"screen/text_screen.cpp", "input/keys.h"},
     {"screen/vdu.cpp", "graphics/coords.h"},
     {"screen/vdu.cpp", "graphics/gtext.h"},

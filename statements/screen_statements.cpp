@@ -1,13 +1,11 @@
-#include "core/install.h"
+#include "statements/screen_statements.h"
+
 #include "core/output.h"
-#include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "expr/eval.h"
 #include "screen/text_screen.h"
 
 namespace zrk {
-
-namespace {
 
 Next statement_mode(Interp& in) {
   const uint8_t n = uint8_t(eval_integer(in));
@@ -26,14 +24,5 @@ Next statement_colour(Interp& in) {
 
 Value function_pos(Interp& in) { return Value::of_int(text_cursor_in_window(in).column); }
 Value function_vpos(Interp& in) { return Value::of_int(text_cursor_in_window(in).row); }
-
-}  // namespace
-
-void install_screen_handlers(Interp& in) {
-  set_statement(in, tok::kMode, statement_mode);
-  set_statement(in, tok::kColour, statement_colour);
-  set_function(in, tok::kPos, function_pos);
-  set_function(in, tok::kVpos, function_vpos);
-}
 
 }  // namespace zrk
