@@ -53,6 +53,9 @@ struct Interp {
   std::function<void(const std::string&)> report_untrapped;
   int exit_status = 0;   // the process's, once the run has ended
   bool exiting = false;  // the exit path is running
+  // Statements the run may still start; the exit path ends it when they
+  // are spent (a harness bounds endless programs with it).
+  uint64_t statements_left = UINT64_MAX;
 
   // FN calls running (nested statement loops) and the result the innermost
   // one's "=" hands back.

@@ -53,6 +53,7 @@ void run_statements(Interp& in, bool at_line) {
       escape_lookahead(in);
     }
     check_critical_and_escape(in);
+    if (--in.statements_left == 0) [[unlikely]] exit_to_dos(in);
 
     uint8_t c;
     do {

@@ -121,8 +121,9 @@ class Dos {
   // 4B00h for the command processor: runs text with the host shell in the
   // current directory of the current drive, standard input empty, standard
   // output and error to sink. Fails with "file not found" when no shell
-  // can be started.
+  // can be started, or when the command processor is turned off.
   DosResult run_command(const char* text, DosOutputSink sink, void* context);
+  void set_command_processor(bool enabled) { command_processor_ = enabled; }
 
   // INT 21h from 8086 code: dispatches on AH to a registered function or to
   // the file services above; unknown functions return error 1.
@@ -177,6 +178,7 @@ class Dos {
   DosFunction functions_[256] = {};
   std::function<void()> terminate_;
   DosOutputSink screen_sink_ = nullptr;
+  bool command_processor_ = true;
   void* screen_context_ = nullptr;
 };
 

@@ -13,6 +13,7 @@ namespace zrk {
 DosResult Dos::run_command(const char* text, DosOutputSink sink, void* context) {
   const DosDrive& drive = drives_[current_drive_];
   if (drive.root.empty()) return DosResult{dos_code::kInvalidDrive, 0};
+  if (!command_processor_) return DosResult{dos_code::kFileNotFound, 0};
   std::string folder = host_path_of(drive.root, drive.cwd);
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return DosResult{dos_code::kFileNotFound, 0};

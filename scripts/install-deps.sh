@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, if any are missing. With
-# --tests, also what the tests of the window backend need (a virtual X
-# display and a way to type into it).
+# Installs the Debian packages the build needs (clang and its libFuzzer
+# runtime for scripts/fuzz.sh), if any are missing. With --tests, also what
+# the tests of the window backend need (a virtual X display and a way to
+# type into it).
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev python3 xfonts-base)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev python3 xfonts-base
+          clang libclang-rt-dev)
 if [ "${1:-}" = "--tests" ]; then packages+=(xvfb xauth xdotool); fi
 missing=()
 for p in "${packages[@]}"; do
