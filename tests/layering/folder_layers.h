@@ -33,6 +33,8 @@ inline const std::vector<Layer> kLayers = {
                 "input", "os", "sound", "platform"}},
     {"tools", {"system", "core", "memory", "expr", "statements", "assembler", "screen",
                "graphics", "input", "os", "sound", "platform", "platform/host"}},
+    {"fuzz", {"tools", "system", "core", "memory", "expr", "statements", "assembler", "screen",
+              "graphics", "input", "os", "sound", "platform"}},
     {"app", {kAnyFolder}},
     {"bench", {kAnyFolder}},
     {"tests", {kAnyFolder}},
