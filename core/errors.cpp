@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include "core/tokens.h"
+
 namespace zrk {
 
 namespace {
@@ -14,13 +16,13 @@ const uint8_t kErrorTable[] = {
     'M', 'i', 's', 't', 'a', 'k', 'e', 0,                            // 4
     1, ',', 0,                                                       // 5 Missing ,
     'T', 'y', 'p', 'e', ' ', 'm', 'i', 's', 'm', 'a', 't', 'c', 'h', 0,  // 6
-    7, 0xA4, 0,                                                      // 7 No FN
+    7, tok::kFn, 0,                                                  // 7 No FN
     0,                                                               // 8
     1, '"', 0,                                                       // 9 Missing "
-    3, 0xDE, 0,                                                      // 10 Bad DIM
-    0xDE, 8, 0,                                                      // 11 DIM space
-    'N', 'o', 't', ' ', 0xEA, 0,                                     // 12 Not LOCAL
-    7, 0xF2, 0,                                                      // 13 No PROC
+    3, tok::kDim, 0,                                                 // 10 Bad DIM
+    tok::kDim, 8, 0,                                                 // 11 DIM space
+    'N', 'o', 't', ' ', tok::kLocal, 0,                              // 12 Not LOCAL
+    7, tok::kProc, 0,                                                // 13 No PROC
     'A', 'r', 'r', 'a', 'y', 0,                                      // 14
     'S', 'u', 'b', 's', 'c', 'r', 'i', 'p', 't', 0,                  // 15
     'S', 'y', 'n', 't', 'a', 'x', ' ', 'e', 'r', 'r', 'o', 'r', 0,   // 16
@@ -32,25 +34,25 @@ const uint8_t kErrorTable[] = {
     'L', 'o', 'g', 4, 0,                                             // 22 Log range
     'A', 'c', 'c', 'u', 'r', 'a', 'c', 'y', ' ', 'l', 'o', 's', 't', 0,  // 23
     'E', 'x', 'p', 4, 0,                                             // 24 Exp range
-    3, 0xEB, 0,                                                      // 25 Bad MODE
+    3, tok::kMode, 0,                                                // 25 Bad MODE
     2, 5, 0,                                                         // 26 No such variable
     1, ')', 0,                                                       // 27 Missing )
     3, 'H', 'E', 'X', 0,                                             // 28 Bad HEX
-    2, 0xA4, '/', 0xF2, 0,                                           // 29 No such FN/PROC
+    2, tok::kFn, '/', tok::kProc, 0,                                 // 29 No such FN/PROC
     3, 'c', 'a', 'l', 'l', 0,                                        // 30 Bad call
     'A', 'r', 'g', 'u', 'm', 'e', 'n', 't', 's', 0,                  // 31
-    7, 0xE3, 0,                                                      // 32 No FOR
-    'C', 'a', 'n', '\'', 't', ' ', 'm', 'a', 't', 'c', 'h', ' ', 0xE3, 0,  // 33
-    0xE3, ' ', 5, 0,                                                 // 34 FOR variable
+    7, tok::kFor, 0,                                                 // 32 No FOR
+    'C', 'a', 'n', '\'', 't', ' ', 'm', 'a', 't', 'c', 'h', ' ', tok::kFor, 0,  // 33
+    tok::kFor, ' ', 5, 0,                                            // 34 FOR variable
     0,                                                               // 35
-    7, 0xB8, 0,                                                      // 36 No TO
+    7, tok::kTo, 0,                                                  // 36 No TO
     0,                                                               // 37
-    7, 0xE4, 0,                                                      // 38 No GOSUB
-    0xEE, ' ', 's', 'y', 'n', 't', 'a', 'x', 0,                      // 39 ON syntax
-    0xEE, 4, 0,                                                      // 40 ON range
+    7, tok::kGosub, 0,                                               // 38 No GOSUB
+    tok::kOn, ' ', 's', 'y', 'n', 't', 'a', 'x', 0,                  // 39 ON syntax
+    tok::kOn, 4, 0,                                                  // 40 ON range
     2, 'l', 'i', 'n', 'e', 0,                                        // 41 No such line
-    6, ' ', 0xDC, 0,                                                 // 42 Out of DATA
-    7, 0xF5, 0,                                                      // 43 No REPEAT
+    6, ' ', tok::kData, 0,                                           // 42 Out of DATA
+    7, tok::kRepeat, 0,                                              // 43 No REPEAT
     0,                                                               // 44
     1, '#', 0,                                                       // 45 Missing #
 };

@@ -68,10 +68,10 @@ class EvalTest : public ::testing::Test {
       while (in.ws[in.ptr] == ' ' || in.ws[in.ptr] == ':') ++in.ptr;
       uint8_t c = in.ws[in.ptr];
       if (c == 0x0D) return;
-      if (c >= 0xC6) {
+      if (c >= tok::kFirstStatement) {
         ++in.ptr;
         while (in.ws[in.ptr] == ' ') ++in.ptr;
-        in.statements[c - 0xC6](in);
+        in.statements[c - tok::kFirstStatement](in);
       } else {
         let_statement(in);
       }
