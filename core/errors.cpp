@@ -75,7 +75,7 @@ void copy_message(uint8_t* to, const uint8_t* from) {
 
 const uint8_t* error_message(int number) {
   static const uint8_t kEmpty[1] = {0};
-  if (number < 0 || number > 45) return kEmpty;
+  if (number < 0 || number > kLastLanguageError) return kEmpty;
   const uint8_t* p = kErrorTable;
   for (int n = 0; n < number; ++n) {
     while (*p) ++p;

@@ -44,7 +44,9 @@ enum ErrorNumber : uint8_t {
   kTooBig = 20, kNegativeRoot = 21, kLogRange = 22, kAccuracyLost = 23, kExpRange = 24,
   kBadMode = 25, kNoSuchVariable = 26, kMissingBracket = 27, kBadHex = 28,
   kNoSuchFnProc = 29, kBadCall = 30, kArguments = 31, kNoFor = 32, kCantMatchFor = 33,
-  kForVariable = 34, kNoTo = 36, kNoGosub = 38, kOnSyntax = 39,
+  kForVariable = 34, kNoTo = 36, kNoGosub = 38, kOnSyntax = 39, kOnRange = 40,
+  kNoSuchLine = 41, kOutOfData = 42, kNoRepeat = 43, kMissingHash = 45,
+  kLastLanguageError = kMissingHash,
 };
 
 }  // namespace zrk

@@ -9,20 +9,17 @@ namespace zrk {
 
 namespace {
 
-constexpr int kMissingHash = 45;
-
-// "#" and the channel factor.
-int32_t channel_argument(Interp& in) {
-  if (peek_char(in) != '#') raise_error(kMissingHash);
-  ++in.ptr;
-  return eval_factor_integer(in);
-}
-
 Value open_named(Interp& in, int mode) {
   return Value::of_int(open_channel_named(in, eval_factor_string(in), mode));
 }
 
 }  // namespace
+
+int32_t channel_argument(Interp& in) {
+  if (peek_char(in) != '#') raise_error(kMissingHash);
+  ++in.ptr;
+  return eval_factor_integer(in);
+}
 
 Value function_openin(Interp& in) { return open_named(in, 0); }
 Value function_openout(Interp& in) { return open_named(in, 1); }

@@ -6,6 +6,9 @@
 
 namespace zrk {
 
+// "#" and the channel factor after it ("Missing #" without the "#").
+int32_t channel_argument(Interp& in);
+
 Value function_openin(Interp& in);
 Value function_openout(Interp& in);
 Value function_openup(Interp& in);

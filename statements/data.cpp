@@ -13,9 +13,6 @@ namespace zrk {
 
 namespace {
 
-constexpr int kNoSuchLineError = 41;
-constexpr int kOutOfDataError = 42;
-
 bool is_data_line(const Interp& in, uint16_t line) {
   return in.ws[uint16_t(line + 3)] == tok::kData;
 }
@@ -47,7 +44,7 @@ Next statement_read(Interp& in) {
     uint8_t passed = in.ws[pos++];
     if (passed == kCR) {
       uint16_t line = next_data_line(in, pos, nullptr);
-      if (line == 0) raise_error(kOutOfDataError);
+      if (line == 0) raise_error(kOutOfData);
       pos = uint16_t(line + 4);
     }
     VarRef ref = find_or_create(in);
@@ -71,7 +68,7 @@ Next statement_restore(Interp& in) {
   uint16_t from = in.word(cell::page);
   if (!at_statement_end(peek_char(in))) {
     LineSearch s = find_line(in, uint16_t(eval_factor_integer(in)));
-    if (!s.found) raise_error(kNoSuchLineError);
+    if (!s.found) raise_error(kNoSuchLine);
     from = s.line;
   }
   restore_data(in, from);

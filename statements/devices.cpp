@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "expr/eval.h"
+#include "os/channel_functions.h"
 #include "os/channels.h"
 #include "os/clock.h"
 #include "platform/pc.h"
@@ -12,18 +13,9 @@ namespace zrk {
 
 namespace {
 
-constexpr int kMissingHashError = 45;
-
 void expect_equals(Interp& in) {
   if (peek_char(in) != '=') raise_error(kMistake);
   ++in.ptr;
-}
-
-// "#" and the channel factor.
-uint16_t channel_number(Interp& in) {
-  if (peek_char(in) != '#') raise_error(kMissingHashError);
-  ++in.ptr;
-  return uint16_t(eval_factor_integer(in));
 }
 
 }  // namespace
@@ -41,19 +33,19 @@ Next statement_time(Interp& in) {
 }
 
 Next statement_ptr(Interp& in) {
-  uint16_t channel = channel_number(in);
+  uint16_t channel = uint16_t(channel_argument(in));
   expect_equals(in);
   set_channel_ptr(in, channel, uint32_t(eval_integer(in)));
   return Next::Statement;
 }
 
 Next statement_close(Interp& in) {
-  close_channel(in, channel_number(in));
+  close_channel(in, uint16_t(channel_argument(in)));
   return Next::Statement;
 }
 
 Next statement_bput(Interp& in) {
-  uint16_t channel = channel_number(in);
+  uint16_t channel = uint16_t(channel_argument(in));
   expect_comma(in);
   channel_write_byte(in, channel, uint8_t(eval_integer(in)));
   return Next::Statement;

@@ -12,9 +12,6 @@ namespace zrk {
 
 namespace {
 
-constexpr int kOnRangeError = 40;
-constexpr int kNoSuchLineError = 41;
-
 // After THEN or ELSE: a line-number constant is a GOTO, anything else runs.
 Next continue_after_keyword(Interp& in) {
   skip_spaces(in);
@@ -43,7 +40,7 @@ uint16_t eval_target(Interp& in) { return uint16_t(eval_factor_integer(in)); }
 
 Next goto_line(Interp& in, uint16_t n) {
   LineSearch s = find_line(in, n);
-  if (!s.found) raise_error(kNoSuchLineError);
+  if (!s.found) raise_error(kNoSuchLine);
   in.ptr = s.line;
   return Next::Line;
 }
@@ -91,7 +88,7 @@ Next statement_on(Interp& in) {
     if (c == separator) ++passed;
   }
   if (!in_range) {
-    if (!find_else(in)) raise_error(kOnRangeError);
+    if (!find_else(in)) raise_error(kOnRange);
     return continue_after_keyword(in);
   }
   if (kind == tok::kProc) return statement_proc_in_list(in);

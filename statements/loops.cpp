@@ -11,8 +11,6 @@ namespace zrk {
 
 namespace {
 
-constexpr int kNoRepeatError = 43;
-
 // A ForFrame value: the five number bytes, then the control variable's type.
 void put_frame_value(Interp& in, uint16_t at, const Value& v, uint8_t type) {
   uint8_t bytes[5];
@@ -121,7 +119,7 @@ Next statement_repeat(Interp& in) {
 
 Next statement_until(Interp& in) {
   unwind_error_local_frames(in);
-  if (top_frame_kind(in) != kFrameRepeat) raise_error(kNoRepeatError);
+  if (top_frame_kind(in) != kFrameRepeat) raise_error(kNoRepeat);
   if (eval_integer(in) == 0) {
     in.ptr = in.word(uint16_t(in.sp + frame::position));
   } else {

@@ -86,7 +86,7 @@ TEST_F(ErrorTrap, TakingAnError) {
   in.set_word(cell::stmt_ptr, 0x100);
   EXPECT_FALSE(take_error(in, BasicError{kNoRoom, error_message(kNoRoom)}));
   EXPECT_EQ(in.word(cell::erl), 0);
-  EXPECT_EQ(in.ws[cell::err], 0);
+  EXPECT_EQ(in.ws[cell::err], kNoRoom);
 
   // An error that names its line (CHAIN over its own program).
   EXPECT_TRUE(take_error(in, BasicError{kMistake, error_message(kMistake), 1234}));
