@@ -9,11 +9,10 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/poll.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
-#include "input/keys.h"
 #include "memory/variables.h"
-#include "os/dos_errors.h"
 
 namespace zrk {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "core/install.h"
 #include "core/interp.h"
 #include "core/vectors.h"
 #include "platform/pc.h"
 #include "statements/machine_code.h"
+#include "system/install.h"
 
 namespace {
 

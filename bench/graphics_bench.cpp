@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "core/install.h"
 #include "core/interp.h"
 #include "platform/pc.h"
 #include "screen/vdu.h"
+#include "system/install.h"
 
 namespace zrk {
 namespace {

@@ -9,8 +9,6 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/workspace_map.h"
-#include "screen/vdu.h"
-#include "statements/control_stack.h"
 
 namespace zrk {
 
@@ -62,33 +60,13 @@ bool take_error(Interp& in, const BasicError& e) {
 void untrapped_error(Interp& in) {
   in.sp = in.word(cell::himem);
   if (in.word(cell::opt_output) != kOptOutputKept) in.set_word(cell::opt_output, 0);
-  vdu_abandon_sequence(in);
+  in.hooks.vdu_abandon_sequence(in);
   newline(in);
   print_text(in, report_message(in));
   print_at_line(in, in.word(cell::erl));
   newline(in);
   if (in.report_untrapped) in.report_untrapped(message_text(report_message(in), in.word(cell::erl)));
   end_run_with_status(in, kUntrappedStatus);
-}
-
-Next on_error_statement(Interp& in) {
-  const uint8_t c = peek_char(in);
-  if (c == tok::kOff) {
-    ++in.ptr;
-    in.set_word(cell::error_handler_ptr, 0);
-    in.set_word(cell::error_stack_mark, 0);
-    return Next::Statement;
-  }
-  if (c == tok::kLocal) {
-    ++in.ptr;
-    push_error_local_frame(in);
-    in.set_word(cell::error_handler_ptr, in.ptr);
-    in.set_word(cell::error_stack_mark, in.sp);
-  } else {
-    in.set_word(cell::error_handler_ptr, in.ptr);
-  }
-  skip_rest_of_line(in);
-  return Next::Line;
 }
 
 Next statement_report(Interp& in) {

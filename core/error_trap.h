@@ -1,16 +1,12 @@
 // Error trapping: what happens to a raised error (ERR, ERL, the REPORT
 // message, the control stack cut back, the ON ERROR handler or the
-// untrapped path), ON ERROR [LOCAL|OFF] and REPORT.
+// untrapped path) and REPORT.
 #pragma once
 #include <cstdint>
 #include "core/errors.h"
 #include "core/interp.h"
 
 namespace zrk {
-
-// ON ERROR ..., ON ERROR LOCAL ..., ON ERROR OFF: in.ptr just after the
-// ERROR token. Called by the ON statement.
-Next on_error_statement(Interp& in);
 
 // Records the error (message, stack, ERR, ERL). Returns true when an
 // ON ERROR handler takes it, with in.ptr at the handler's first statement.

@@ -1,5 +1,6 @@
-// Each subsystem puts its statement and function handlers into the
-// dispatch tables; install_handlers (interp.h) calls them all.
+// Each folder puts its statement and function handlers into the dispatch
+// tables with these, and fills in its own hooks (core/hooks.h), in an
+// install function that system/install.cpp calls.
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
@@ -13,14 +14,17 @@ inline void set_function(Interp& in, uint8_t token, FunctionHandler h) {
   in.functions[token - tok::kFirstFunction] = h;
 }
 
+// Each folder's own, in its *_handlers.cpp.
 void install_core_handlers(Interp& in);
 void install_memory_handlers(Interp& in);
 void install_expr_handlers(Interp& in);
 void install_statement_handlers(Interp& in);
+void install_screen_handlers(Interp& in);
 void install_graphics_handlers(Interp& in);
 void install_input_handlers(Interp& in);
 void install_os_handlers(Interp& in);
 void install_sound_handlers(Interp& in);
 void install_machine_code_handlers(Interp& in);
+void install_assembler_handlers(Interp& in);
 
 }  // namespace zrk

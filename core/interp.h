@@ -8,9 +8,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "core/hooks.h"
 #include "core/tokens.h"
-#include "core/workspace_map.h"
 #include "core/value.h"
+#include "core/workspace_map.h"
 
 namespace zrk {
 
@@ -83,6 +84,7 @@ struct Interp {
 
   StatementHandler statements[kStatementTokens] = {};
   FunctionHandler functions[kFunctionTokens] = {};
+  Hooks hooks;
 
   // Workspace access. Offsets are 16-bit, so every access stays inside the
   // segment; multi-byte accesses wrap at &FFFF as the 8086 would.
@@ -123,8 +125,5 @@ struct Interp {
   }
   uint8_t flags() const { return ws[cell::sys_flags]; }
 };
-
-// The handlers each subsystem contributes to the dispatch tables.
-void install_handlers(Interp& in);
 
 }  // namespace zrk

@@ -5,13 +5,12 @@
 #include "core/vectors.h"
 #include "core/workspace_map.h"
 #include "platform/cpu.h"
-#include "screen/wrch.h"
 
 namespace zrk {
 
 void write_char(Interp& in, uint8_t c) {
   if (vector_is_builtin(in, cell::wrch_vector)) {
-    builtin_write_char(in, c);
+    in.hooks.builtin_write_char(in, c);
     return;
   }
   Registers r;

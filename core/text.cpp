@@ -14,4 +14,14 @@ void skip_rest_of_line(Interp& in) {
   ++in.ptr;
 }
 
+void expect_comma(Interp& in) {
+  if (peek_char(in) != ',') raise_error(kMissingComma);
+  ++in.ptr;
+}
+
+void expect_close_bracket(Interp& in) {
+  if (peek_char(in) != ')') raise_error(kMissingBracket);
+  ++in.ptr;
+}
+
 }  // namespace zrk

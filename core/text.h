@@ -25,6 +25,10 @@ inline bool at_statement_end(uint8_t c) { return c == ':' || c == kCR || c == to
 
 // Requires the statement to end here (after spaces); "Syntax error" otherwise.
 void expect_statement_end(Interp& in);
+// Requires "," or ")" next (after spaces) and passes it; "Missing ," or
+// "Missing )" otherwise.
+void expect_comma(Interp& in);
+void expect_close_bracket(Interp& in);
 // Moves ptr to the byte after the next CR.
 void skip_rest_of_line(Interp& in);
 

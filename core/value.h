@@ -33,4 +33,19 @@ struct Value {
 
 static_assert(sizeof(Value) == 16);
 
+// Memory format: 5 bytes, mantissa LSB first, sign in bit 7 of byte 3,
+// exponent in byte 4; exponent byte 0 holds an integer in bytes 0-3.
+void pack_real(const Value& number, uint8_t out[5]);
+Value unpack_real(const uint8_t in[5]);
+
+Value to_real(int32_t i);             // exact; 0 stays the integer 0
+// The real magnitude * 2^(exponent - &9F), normalised exactly (exponent is
+// that of a mantissa with bit 31 set); a magnitude of 0 gives the integer 0.
+Value normalised_real(uint32_t magnitude, int exponent, bool negative);
+Value to_real(const Value& number);   // Integer -> real, real unchanged
+int32_t to_integer(const Value& number);  // truncates; error 20 "Too big"
+// |r| shifted right to exponent &9F (bits below the point dropped, `lost`
+// set when any was 1); exponents above &9F are the caller's to reject.
+uint32_t truncated_magnitude(const Real& r, bool& lost);
+
 }  // namespace zrk

@@ -4,7 +4,6 @@
 #include "core/interp.h"
 #include "expr/eval.h"
 #include "expr/mathfn.h"
-#include "statements/procedures.h"
 
 namespace zrk {
 
@@ -36,6 +35,5 @@ Value rnd_function(Interp& in) {
   return rnd_argument(seed, eval_factor_integer(in));
 }
 
-Value fn_function(Interp& in) { return call_function(in); }
 
 }  // namespace zrk

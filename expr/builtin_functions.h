@@ -1,8 +1,8 @@
 // Pseudo-variables, constants and the numeric built-ins of the function
 // table: each is entered with in.ptr just after its token.
 #pragma once
-#include "expr/eval.h"
 #include "core/value.h"
+#include "expr/eval.h"
 
 namespace zrk {
 
@@ -20,7 +20,6 @@ Value false_function(Interp& in);
 Value not_function(Interp& in);
 Value pi_function(Interp& in);
 Value rnd_function(Interp& in);     // RND and RND(n)
-Value fn_function(Interp& in);      // FN name [(arguments)]
 
 // A numeric function of one factor: SIN, SQR, ABS, ...
 template <Value (*F)(const Value&)>

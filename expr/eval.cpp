@@ -537,14 +537,4 @@ Value apply_operator(Interp& in, int code, const Value& a, const Value& b) {
   }
 }
 
-void expect_comma(Interp& in) {
-  if (peek_char(in) != ',') raise_error(kMissingComma);
-  ++in.ptr;
-}
-
-void expect_close_bracket(Interp& in) {
-  if (peek_char(in) != ')') raise_error(kMissingBracket);
-  ++in.ptr;
-}
-
 }  // namespace zrk

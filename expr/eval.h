@@ -17,8 +17,6 @@ Value eval_factor_numeric(Interp& in);
 int32_t eval_factor_integer(Interp& in);
 Value eval_factor_string(Interp& in);
 Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
-void expect_comma(Interp& in);
-void expect_close_bracket(Interp& in);
 
 // A string operand waiting on the control stack: its bytes under a
 // two-byte header (length, operator code) at the new stack pointer.

@@ -1,12 +1,15 @@
 #include "core/install.h"
 #include "core/tokens.h"
 #include "expr/builtin_functions.h"
+#include "expr/eval.h"
 #include "expr/mathfn.h"
 #include "expr/string_functions.h"
 
 namespace zrk {
 
 void install_expr_handlers(Interp& in) {
+  in.hooks.eval_integer = eval_integer;
+  in.hooks.eval_factor_integer = eval_factor_integer;
   set_function(in, tok::kPage, page_function);
   set_function(in, tok::kLomem, lomem_function);
   set_function(in, tok::kHimem, himem_function);
@@ -23,7 +26,6 @@ void install_expr_handlers(Interp& in) {
   set_function(in, tok::kEval, eval_function);
   set_function(in, tok::kExp, numeric_function<fn_exp>);
   set_function(in, tok::kFalse, false_function);
-  set_function(in, tok::kFn, fn_function);
   set_function(in, tok::kInstr, instr_function);
   set_function(in, tok::kInt, numeric_function<fn_int>);
   set_function(in, tok::kLen, len_function);

@@ -13,9 +13,10 @@
 #include "core/interp.h"
 #include "core/listing.h"
 #include "core/loop.h"
-#include "core/startup.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "system/install.h"
+#include "system/startup.h"
 #include "tools/program_prefix.h"
 
 namespace zrk::fuzz {

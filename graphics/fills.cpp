@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "core/interp.h"
+#include "core/poll.h"
 #include "core/stack_space.h"
 #include "core/workspace_map.h"
-#include "input/keys.h"
-#include "memory/variables.h"
 #include "screen/vdu_cells.h"
 
 namespace zrk {

@@ -1,6 +1,7 @@
 #include "graphics/graphics_statements.h"
 
 #include "core/output.h"
+#include "core/text.h"
 #include "expr/eval.h"
 #include "graphics/coords.h"
 

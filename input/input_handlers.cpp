@@ -2,7 +2,6 @@
 #include "core/tokens.h"
 #include "input/key_functions.h"
 #include "input/keys.h"
-#include "os/clock.h"
 
 namespace zrk {
 
@@ -12,7 +11,6 @@ void install_input_handlers(Interp& in) {
   set_function(in, tok::kInkey, inkey_function);
   set_function(in, tok::kInkeyStr, inkey_string_function);
   set_function(in, tok::kAdval, adval_function);
-  set_function(in, tok::kTime, time_function);
   install_key_routines(in);
 }
 

@@ -4,10 +4,9 @@
 #include "core/loop.h"
 #include "core/vectors.h"
 #include "core/workspace_map.h"
-#include "os/channels.h"
-#include "os/clock.h"
 #include "platform/pc.h"
 #include "platform/rom.h"
+#include "sound/sound.h"
 
 namespace zrk {
 
@@ -122,13 +121,8 @@ void note_escape(Interp& in, uint8_t code) {
 
 // The default rdch_vector routine.
 Key builtin_read_key(Interp& in) {
-  const uint16_t exec = in.word(cell::exec_handle);
-  if (exec != 0) {
-    uint8_t c = channel_read_byte(in, exec);
-    if (channel_eof(in, exec)) {
-      in.set_word(cell::exec_handle, 0);
-      close_channel(in, exec);
-    }
+  if (in.word(cell::exec_handle) != 0) {
+    const uint8_t c = in.hooks.exec_read_byte(in);
     return Key{c, c};
   }
   in.pc.keyboard.set_end_of_input(end_run, &in);
@@ -145,7 +139,7 @@ Key builtin_read_key(Interp& in) {
 // The default inkey_vector routine.
 int builtin_timed_read(Interp& in, uint16_t limit) {
   in.pc.keyboard.set_end_of_input(end_run, &in);
-  uint32_t t = read_raw_clock(in);
+  uint32_t t = in.pc.clock.centiseconds_of_day();
   uint32_t deadline = t + limit;
   uint8_t last_high = uint8_t(t >> 16);
   for (;;) {
@@ -154,7 +148,7 @@ int builtin_timed_read(Interp& in, uint16_t limit) {
       note_escape(in, key.code);
       return key.code;
     }
-    t = read_raw_clock(in);
+    t = in.pc.clock.centiseconds_of_day();
     if (uint8_t(t >> 16) < last_high) deadline -= kCentisecondsPerDay;
     last_high = uint8_t(t >> 16);
     if (int32_t(t - deadline) >= 0) {
@@ -220,7 +214,7 @@ int read_key_timed(Interp& in, uint16_t centiseconds) {
   return r.carry() ? r.al() : -1;
 }
 
-void escape_lookahead(Interp& in) {
+void key_lookahead(Interp& in) {
   in.pc.keyboard.look_ahead();
   const uint8_t* bda = in.pc.mem + (uint32_t(seg::bios_data) << 4);
   const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
@@ -239,10 +233,16 @@ void flush_key_input(Interp& in) {
   Key key;
   while (key_poll(in, key)) {
   }
-  escape_lookahead(in);
+  key_lookahead(in);
+}
+
+void flush_keyboard(Interp& in) {
+  flush_key_input(in);
+  stop_sound(in);
 }
 
 void install_key_routines(Interp& in) {
+  in.hooks.escape_lookahead = key_lookahead;
   write_alt_texts(in.pc);
   in.pc.keyboard.set_end_of_input(end_run, &in);
   Cpu& cpu = in.pc.cpu;

@@ -29,15 +29,19 @@ uint8_t read_char(Interp& in);
 // Measured on the time of day, waiting without burning the host's core.
 int read_key_timed(Interp& in, uint16_t centiseconds);
 
-// Sets the Escape flag when the first key typed since the last look is an
-// Escape; nothing is removed from the BIOS buffer.
-void escape_lookahead(Interp& in);
+// The Escape look-ahead behind escape_lookahead (core/poll.h): sets the
+// Escape flag when the first key typed since the last look is an Escape;
+// nothing is removed from the BIOS buffer.
+void key_lookahead(Interp& in);
 // Key polls until none is ready (ends an expansion), then one look-ahead.
 void flush_key_input(Interp& in);
+// flush_key_input, then the sound queue emptied and the speaker silenced.
+void flush_keyboard(Interp& in);
 
 // The built-in routines behind rdch_vector and inkey_vector as the CPU's
 // routine services (for 8086 code that calls their ROM addresses), the
-// Alt-letter texts in ROM and the run's end when a key can never come.
+// Alt-letter texts in ROM, the run's end when a key can never come, and
+// the Escape look-ahead hook.
 void install_key_routines(Interp& in);
 
 }  // namespace zrk

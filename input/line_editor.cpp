@@ -4,10 +4,10 @@
 
 #include "core/interp.h"
 #include "core/output.h"
+#include "core/poll.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
-#include "os/dos_errors.h"
 #include "platform/pc.h"
 #include "screen/char_defs.h"
 #include "screen/vdu_cells.h"

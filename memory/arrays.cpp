@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/stack_space.h"
 #include "core/text.h"
-#include "expr/eval.h"
 #include "memory/variables.h"
 
 namespace zrk {
@@ -35,7 +34,7 @@ void create_array(Interp& in, uint16_t link, uint8_t type) {
   int k = 0;
   uint32_t elements = 1;
   for (;;) {
-    int32_t e = eval_integer(in);
+    int32_t e = in.hooks.eval_integer(in);
     if (e < 0) raise_error(kBadDim);
     if (e >= 0xFFFF) raise_error(kDimSpace);
     if (k == kMaxDimensions) raise_error(kDimSpace);
@@ -63,7 +62,7 @@ void create_array(Interp& in, uint16_t link, uint8_t type) {
 void reserve_block(Interp& in, VarRef ref) {
   if (ref.type != kTypeInteger && ref.type != kTypeReal) raise_error(kBadDim);
   store_number(in, ref, Value::of_int(in.word(cell::free_ptr)));
-  int64_t size = int64_t(eval_integer(in)) + 1;
+  int64_t size = int64_t(in.hooks.eval_integer(in)) + 1;
   if (size < 0 || size > 0xFFFF) raise_error(kDimSpace);
   uint16_t start = in.word(cell::free_ptr);
   uint32_t end = start + uint32_t(size);
@@ -88,7 +87,7 @@ uint16_t element_address(Interp& in, uint16_t v, uint8_t type) {
   for (uint8_t i = 0; i < k; ++i) {
     if (i == 0) ++in.ptr;
     else expect_comma(in);
-    int32_t s = eval_integer(in);
+    int32_t s = in.hooks.eval_integer(in);
     uint16_t n = in.word(uint16_t(v + 1 + 2 * i));
     if (s < 0 || s >= n) raise_error(kSubscript);
     offset = offset * n + uint32_t(s);

@@ -1,12 +1,10 @@
 #include "core/install.h"
 #include "core/tokens.h"
 #include "memory/arrays.h"
-#include "memory/variables.h"
 
 namespace zrk {
 
 void install_memory_handlers(Interp& in) {
-  set_statement(in, tok::kLet, let_statement);
   set_statement(in, tok::kDim, dim_statement);
 }
 

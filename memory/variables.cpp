@@ -5,8 +5,6 @@
 #include "core/errors.h"
 #include "core/stack_space.h"
 #include "core/text.h"
-#include "expr/arith.h"
-#include "expr/eval.h"
 #include "memory/arrays.h"
 #include "memory/strings.h"
 
@@ -72,7 +70,7 @@ void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
 void indirect_reference(Interp& in, VarRef& ref, uint8_t c) {
   ++in.ptr;
   uint32_t base = uint32_t(to_integer(load_value(in, ref)));
-  uint32_t offset = uint32_t(eval_factor_integer(in));
+  uint32_t offset = uint32_t(in.hooks.eval_factor_integer(in));
   ref.addr = uint16_t(base + offset);
   ref.type = c == '?' ? kTypeByte : kTypeInteger;
 }
@@ -159,7 +157,7 @@ RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link, bool* array) {
   uint8_t c = in.ws[in.ptr];
   if (c == '?' || c == '!' || c == '$') {
     ++in.ptr;
-    out.addr = uint16_t(eval_factor_integer(in));
+    out.addr = uint16_t(in.hooks.eval_factor_integer(in));
     out.type = c == '?' ? kTypeByte : c == '!' ? kTypeInteger : kTypeStringAt;
     return RefResult::Found;
   }
@@ -249,23 +247,6 @@ void clear_variables(Interp& in) {
   in.set_word(cell::lomem, top);
   in.set_word(cell::free_ptr, top);
   std::memset(in.ws + cell::var_heads, 0, cell::proc_head + 2 - cell::var_heads);
-}
-
-Next let_statement(Interp& in) {
-  VarRef ref{};
-  uint16_t link = 0;
-  bool array = false;
-  RefResult r = variable_ref(in, ref, &link, &array);
-  if (r == RefResult::NotVariable) raise_error(kSyntaxError);
-  if (r == RefResult::NotFound) {
-    if (array) raise_error(kArray);
-    ref.addr = create_variable(in, link);
-  }
-  if (peek_char(in) != '=') raise_error(kMistake);
-  ++in.ptr;
-  Value v = eval_expression(in);
-  store_value(in, ref, v);
-  return Next::Statement;
 }
 
 }  // namespace zrk

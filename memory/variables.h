@@ -57,8 +57,4 @@ void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and string
 Value load_value(Interp& in, VarRef ref);        // a string variable's value refers to its own storage
 void clear_variables(Interp& in);
 
-// LET, explicit (token &E9) and implied (a statement that starts with a
-// name or an indirection operator).
-Next let_statement(Interp& in);
-
 }  // namespace zrk

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/interp.h"
+#include "core/poll.h"
 #include "core/text.h"
 #include "expr/arith.h"
 #include "os/dos_errors.h"

@@ -4,6 +4,7 @@
 #include "core/interp.h"
 #include "core/loop.h"
 #include "core/output.h"
+#include "core/poll.h"
 #include "core/text.h"
 #include "core/vectors.h"
 #include "input/keys.h"

@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/poll.h"
+#include "input/keys.h"
 #include "platform/pc.h"
 
 namespace zrk {

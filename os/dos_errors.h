@@ -1,9 +1,8 @@
-// DOS error mapping: the errors of files and the operating system, the
-// critical-error status and the Escape flag.
+// DOS error mapping: the errors of files and the operating system, and
+// raising a pending critical error or Escape.
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
-#include "platform/pc.h"
 
 namespace zrk {
 
@@ -39,13 +38,7 @@ const char* os_error_message(int number);
 
 // Raises the pending critical DOS error, else the pending Escape (flushing
 // the keyboard, closing the *EXEC file); returns when neither is pending.
+// The hook behind check_critical_and_escape (core/poll.h).
 void raise_pending_critical_or_escape(Interp& in);
-
-// Before each statement and after DOS calls: a pending critical DOS error
-// or Escape becomes an error.
-inline void check_critical_and_escape(Interp& in) {
-  if ((in.pc.dos.critical_status() & 0x0800) || (in.ws[cell::sys_flags] & cell::flag_escape_pending))
-    raise_pending_critical_or_escape(in);
-}
 
 }  // namespace zrk

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/output.h"
+#include "core/poll.h"
 #include "core/text.h"
 #include "input/keys.h"
 #include "os/channels.h"

@@ -1,8 +1,8 @@
 #include "screen/text_screen.h"
 
 #include "core/interp.h"
+#include "core/poll.h"
 #include "core/workspace_map.h"
-#include "input/keys.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "screen/modes.h"

@@ -1,8 +1,9 @@
 #include "sound/sound.h"
 
+#include "core/poll.h"
+#include "core/text.h"
 #include "core/workspace_map.h"
 #include "expr/eval.h"
-#include "input/keys.h"
 #include "platform/pc.h"
 #include "sound/sound_tick.h"
 

@@ -3,10 +3,11 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "expr/eval.h"
 #include "statements/control_stack.h"
+#include "statements/on_error.h"
 #include "statements/procedures.h"
-#include "core/tokens.h"
 
 namespace zrk {
 

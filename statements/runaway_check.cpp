@@ -2,9 +2,8 @@
 
 #include <functional>
 
+#include "core/poll.h"
 #include "core/workspace_map.h"
-#include "input/keys.h"
-#include "os/dos_errors.h"
 #include "platform/pc.h"
 
 namespace zrk {

@@ -1,5 +1,6 @@
 #include "core/install.h"
 #include "core/tokens.h"
+#include "statements/assignment.h"
 #include "statements/data.h"
 #include "statements/devices.h"
 #include "statements/input.h"
@@ -9,10 +10,22 @@
 #include "statements/print.h"
 #include "statements/procedures.h"
 #include "statements/screen_statements.h"
+#include "statements/program_statements.h"
 
 namespace zrk {
 
 void install_statement_handlers(Interp& in) {
+  for (uint8_t t = tok::kAuto; t <= tok::kSave; ++t) set_statement(in, t, statement_immediate_only);
+  set_statement(in, tok::kChain, statement_chain);
+  set_statement(in, tok::kData, statement_skip_line);
+  set_statement(in, tok::kDef, statement_skip_line);
+  set_statement(in, tok::kRem, statement_skip_line);
+  set_statement(in, tok::kEnd, statement_end);
+  set_statement(in, tok::kRun, statement_run);
+  set_statement(in, tok::kStop, statement_stop);
+  set_statement(in, tok::kTrace, statement_trace);
+  set_statement(in, tok::kOscli, statement_oscli);
+  set_statement(in, tok::kLet, let_statement);
   set_statement(in, tok::kPut, statement_put);
   set_statement(in, tok::kPtrStatement, statement_ptr);
   set_statement(in, tok::kPageStatement, statement_page);
@@ -45,6 +58,9 @@ void install_statement_handlers(Interp& in) {
   set_statement(in, tok::kWidth, statement_width);
   set_function(in, tok::kPos, function_pos);
   set_function(in, tok::kVpos, function_vpos);
+  set_function(in, tok::kFn, call_function);
+  in.hooks.assignment = let_statement;
+  in.hooks.function_return = return_from_function;
 }
 
 }  // namespace zrk

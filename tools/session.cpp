@@ -14,10 +14,11 @@
 #include "core/interp.h"
 #include "core/loop.h"
 #include "core/native_stack.h"
-#include "core/startup.h"
 #include "core/workspace_map.h"
 #include "platform/host/host.h"
 #include "platform/pc.h"
+#include "system/install.h"
+#include "system/startup.h"
 #include "tools/host_messages.h"
 #include "tools/program_prefix.h"
 

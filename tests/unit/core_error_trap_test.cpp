@@ -9,6 +9,7 @@
 #include "core/listing.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "statements/on_error.h"
 
 namespace zrk {
 namespace {

@@ -6,9 +6,9 @@
 #include "core/error_trap.h"
 #include "core/install.h"
 #include "core/interp.h"
-#include "core/startup.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "system/startup.h"
 
 namespace zrk {
 namespace {

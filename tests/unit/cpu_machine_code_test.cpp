@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/install.h"
 #include "core/interp.h"
 #include "core/vectors.h"
 #include "platform/pc.h"
 #include "statements/machine_code.h"
+#include "system/install.h"
 
 namespace zrk {
 namespace {

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/install.h"
 #include "core/interp.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "memory/variables.h"
 #include "platform/pc.h"
+#include "statements/assignment.h"
+#include "system/install.h"
 #include "tests/unit/token_text.h"
 
 namespace zrk::test {

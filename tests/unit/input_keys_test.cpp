@@ -2,9 +2,10 @@
 // expansion, the routine vectors, timed reads and the game port.
 #include <gtest/gtest.h>
 
+#include "core/loop.h"
+#include "core/poll.h"
 #include "input/key_functions.h"
 #include "input/keys.h"
-#include "core/loop.h"
 #include "os/clock.h"
 #include "platform/clock.h"
 #include "tests/unit/input_fixture.h"

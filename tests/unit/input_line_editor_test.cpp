@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/poll.h"
 #include "input/line_editor.h"
 #include "tests/unit/input_fixture.h"
 

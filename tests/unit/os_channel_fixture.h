@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "os_drive_fixture.h"
+#include "system/install.h"
 
 namespace zrk::test {
 
@@ -20,6 +21,7 @@ class ChannelTest : public DriveTest {
 
   void SetUp() override {
     DriveTest::SetUp();
+    install_handlers(in);  // the hooks, as after start-up
     std::memset(in.ws, 0, 0x10000);
     in.set_word(cell::buffer_segment, kBufferSegment);
     in.set_word(cell::himem, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/poll.h"
 #include "os/channels.h"
 #include "os/dos_errors.h"
 #include "os_channel_fixture.h"

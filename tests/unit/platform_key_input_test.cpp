@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "core/interp.h"
+#include "core/poll.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "platform/pc.h"
 #include "platform/rom.h"
+#include "system/install.h"
 
 namespace zrk {
 namespace {
@@ -18,6 +20,7 @@ struct KeyInputTest : ::testing::Test {
   Interp in{*pc};
   void SetUp() override {
     std::memset(in.ws, 0, 0x10000);  // 24 empty function keys
+    install_handlers(in);  // the hooks, as after start-up
     // The routine vectors hold their built-in routines, as after start-up.
     for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c += 4) {
       in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));

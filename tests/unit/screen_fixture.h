@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "core/install.h"
 #include "core/interp.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
 #include "screen/vdu.h"
 #include "screen/vdu_cells.h"
+#include "system/install.h"
 
 namespace zrk::test {
 

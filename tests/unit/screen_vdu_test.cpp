@@ -1,9 +1,9 @@
 #include "screen_fixture.h"
 
 #include "core/errors.h"
+#include "os/wrch.h"
 #include "screen/char_defs.h"
 #include "screen/text_screen.h"
-#include "screen/wrch.h"
 
 namespace zrk::test {
 namespace {

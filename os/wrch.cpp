@@ -1,4 +1,4 @@
-#include "screen/wrch.h"
+#include "os/wrch.h"
 
 #include "core/interp.h"
 #include "core/workspace_map.h"

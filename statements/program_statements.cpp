@@ -1,4 +1,4 @@
-#include "core/program_statements.h"
+#include "statements/program_statements.h"
 
 #include "core/errors.h"
 #include "core/loop.h"
@@ -11,6 +11,7 @@
 #include "memory/variables.h"
 #include "os/channels.h"
 #include "os/commands.h"
+#include "statements/run.h"
 
 namespace zrk {
 

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "system/startup.h"
 
 #include "core/error_trap.h"
 #include "core/interp.h"
@@ -9,6 +9,7 @@
 #include "memory/variables.h"
 #include "platform/pc.h"
 #include "screen/vdu.h"
+#include "statements/run.h"
 
 namespace zrk {
 
