@@ -33,7 +33,7 @@ class CpuBus {
       std::memcpy(&v, mem_ + a, 2);
       return v;
     }
-    return uint16_t(read8(base, off) | read8(base, uint16_t(off + 1)) << 8);
+    return slow_read16(base, off);
   }
   void write16(uint32_t base, uint16_t off, uint16_t v) {
     uint32_t a = base + off;
@@ -41,8 +41,7 @@ class CpuBus {
       std::memcpy(mem_ + a, &v, 2);
       return;
     }
-    write8(base, off, uint8_t(v));
-    write8(base, uint16_t(off + 1), uint8_t(v >> 8));
+    slow_write16(base, off, v);
   }
 
   bool plain() const { return plain_; }
@@ -52,8 +51,10 @@ class CpuBus {
   // Below the EGA window every address is plain RAM.
   static constexpr uint32_t kDirectEnd = 0xA0000;
 
-  uint8_t slow_read8(uint32_t a);
-  void slow_write8(uint32_t a, uint8_t v);
+  [[gnu::noinline]] uint8_t slow_read8(uint32_t a);
+  [[gnu::noinline]] void slow_write8(uint32_t a, uint8_t v);
+  [[gnu::noinline]] uint16_t slow_read16(uint32_t base, uint16_t off);
+  [[gnu::noinline]] void slow_write16(uint32_t base, uint16_t off, uint16_t v);
 
   PC& pc_;
   uint8_t* mem_;

@@ -78,8 +78,7 @@ struct CpuCore {
   bool overridden = false;
   uint8_t rep = 0;          // 0, F2h or F3h
   bool trapped = false;     // the last instruction was a trap into a service
-  int32_t budget = 0;       // instructions left in the current block
-  int32_t unused = 0;       // left when the block ended early
+  bool ended = false;       // the current block ends after this instruction
   CpuBus bus;
   Cpu& cpu;
   PC& pc;
@@ -103,12 +102,10 @@ struct CpuCore {
   // Runs one instruction and then the single-step interrupt if TF was set.
   void step();
   // Ends the current block after this instruction.
-  void end_block() {
-    unused += budget;
-    budget = 0;
-  }
-  // Prefixes and the instruction after them, from the prefix op.
-  void prefixed(uint8_t op);
+  void end_block() { ended = true; }
+  // Prefixes and the instruction after them, from the prefix op with IP
+  // at past it; returns the IP after the instruction.
+  uint16_t prefixed(uint8_t op, uint16_t at);
   // F1h in the ROM trap area: calls the service; false elsewhere.
   bool trap();
 
@@ -127,20 +124,21 @@ struct CpuCore {
   void set_flags_word(uint16_t v);  // POPF, IRET
 
   // --- fetch, operands, stack --------------------------------------------
-  uint8_t fetch8() { return bus.read8(base[CS], ip++); }
-  uint16_t fetch16() {
-    uint16_t v = bus.read16(base[CS], ip);
-    ip = uint16_t(ip + 2);
+  // Instruction bytes at CS:at, moving at past them.
+  uint8_t fetch8(uint16_t& at) { return bus.read8(base[CS], at++); }
+  uint16_t fetch16(uint16_t& at) {
+    uint16_t v = bus.read16(base[CS], at);
+    at = uint16_t(at + 2);
     return v;
   }
 
-  Operand modrm() {
-    const ModRM& m = kModRM.entry[fetch8()];
+  Operand modrm(uint16_t& at) {
+    const ModRM& m = kModRM.entry[fetch8(at)];
     Operand o{&m};
     if (m.mem) {
       uint16_t off = uint16_t(reg[m.base] + reg[m.index]);
-      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8()));
-      else if (m.disp == 2) off = uint16_t(off + fetch16());
+      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8(at)));
+      else if (m.disp == 2) off = uint16_t(off + fetch16(at));
       o.off = off;
       o.seg = m.ss ? ss_base : ds_base;
     }

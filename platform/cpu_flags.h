@@ -1,8 +1,8 @@
 // The FLAGS word of the 8086 core, with the arithmetic flags of the last
 // ADD, SUB, logic, INC or DEC kept lazily: the operation, its operands and
 // its result are stored, and PF AF ZF SF OF are worked out only when an
-// instruction (or PUSHF, LAHF, an interrupt, a service) reads them. CF and
-// the control flags are always in the word.
+// instruction (or PUSHF, LAHF, an interrupt, a service) reads them. CF is
+// kept apart, always current.
 #pragma once
 #include <cstdint>
 
@@ -16,26 +16,30 @@ class LazyFlags {
       flag::cf | flag::pf | flag::af | flag::zf | flag::sf | flag::of;
 
   void load(uint16_t word) {
-    word_ = word;
+    word_ = uint16_t(word & ~flag::cf);
+    cf_ = word & flag::cf;
     kind_ = kNone;
   }
   // The whole FLAGS word.
   uint16_t word() {
     settle();
-    return word_;
+    return uint16_t(word_ | cf_);
   }
 
   bool get(uint16_t f) {
     if (f & kLazy) settle();
-    return (word_ & f) != 0;
+    return ((word_ | cf_) & f) != 0;
   }
   void set(uint16_t f, bool on) {
     if (f & kLazy) settle();
+    if (f & flag::cf) cf_ = on;
+    f &= uint16_t(~flag::cf);
     word_ = uint16_t(on ? word_ | f : word_ & ~f);
   }
   // Sets all six arithmetic flags to bits.
   void set_arith(uint16_t bits) {
-    word_ = uint16_t((word_ & ~kArith) | bits);
+    word_ = uint16_t((word_ & ~kArith) | (bits & ~flag::cf));
+    cf_ = bits & flag::cf;
     kind_ = kNone;
   }
   // Sets ZF SF PF from a byte or word value.
@@ -43,7 +47,7 @@ class LazyFlags {
     settle();
     word_ = uint16_t((word_ & ~(flag::zf | flag::sf | flag::pf)) | szp(w, v));
   }
-  bool cf() const { return (word_ & flag::cf) != 0; }
+  bool cf() const { return cf_; }
   bool zf() const { return kind_ != kNone ? res_ == 0 : (word_ & flag::zf) != 0; }
 
   // The condition of Jcc by the opcode's low nibble.
@@ -72,18 +76,18 @@ class LazyFlags {
   template <bool W>
   uint16_t add(uint32_t a, uint32_t b, uint32_t carry = 0) {
     uint32_t res = a + b + carry;
-    word_ = uint16_t((word_ & ~flag::cf) | (res >> kBits<W>));
+    cf_ = (res >> kBits<W>) != 0;
     return record(W ? kAdd16 : kAdd8, a, b, res);
   }
   template <bool W>
   uint16_t sub(uint32_t a, uint32_t b, uint32_t borrow = 0) {
     uint32_t res = a - b - borrow;
-    word_ = uint16_t((word_ & ~flag::cf) | ((res >> kBits<W>) & 1));
+    cf_ = (res >> kBits<W>) & 1;
     return record(W ? kSub16 : kSub8, a, b, res);
   }
   template <bool W>
   uint16_t logic(uint32_t res) {
-    word_ = uint16_t(word_ & ~flag::cf);
+    cf_ = false;
     return record(W ? kLogic16 : kLogic8, 0, 0, res);
   }
   // INC and DEC keep CF.
@@ -131,7 +135,8 @@ class LazyFlags {
   }
   void compute();
 
-  uint16_t word_ = flag::fixed_ones;  // PF AF ZF SF OF stale while kind_ is not kNone
+  uint16_t word_ = flag::fixed_ones;  // without CF; PF AF ZF SF OF stale while kind_ is not kNone
+  bool cf_ = false;
   Kind kind_ = kNone;
   uint16_t a_ = 0, b_ = 0, res_ = 0;
 };

@@ -1,6 +1,8 @@
 // Decoding and dispatch: one handler per opcode, found in a table by the
 // opcode byte. Handlers that differ only in an operand size, register or
-// ALU operation are one template.
+// ALU operation are one template. A handler takes IP past the opcode and
+// returns the IP of the next instruction, so IP stays in a host register;
+// the core's ip member is current only around calls that need it.
 #include <utility>
 
 #include "platform/cpu_core.h"
@@ -10,7 +12,7 @@ namespace zrk {
 namespace {
 
 using C = CpuCore;
-using Op = void (*)(C&);
+using Op = uint16_t (*)(C&, uint16_t ip);
 
 template <bool W>
 uint16_t acc(C& c) { return W ? c.reg[C::AX] : c.al(); }
@@ -20,19 +22,27 @@ void set_acc(C& c, uint16_t v) {
   else c.byte_reg(0) = uint8_t(v);
 }
 template <bool W>
-uint16_t imm(C& c) { return W ? c.fetch16() : c.fetch8(); }
+uint16_t imm(C& c, uint16_t& ip) { return W ? c.fetch16(ip) : c.fetch8(ip); }
 
-void jump_short(C& c, bool taken) {
-  const int8_t d = int8_t(c.fetch8());
-  if (taken) c.ip = uint16_t(c.ip + d);
+uint16_t jump_short(C& c, uint16_t ip, bool taken) {
+  const int8_t d = int8_t(c.fetch8(ip));
+  return taken ? uint16_t(ip + d) : ip;
+}
+
+// Runs f, a part of the core that works on the ip member.
+template <class F>
+uint16_t with_ip(C& c, uint16_t ip, F&& f) {
+  c.ip = ip;
+  f();
+  return c.ip;
 }
 
 // --- arithmetic and moves ---------------------------------------------
 
 // ALU r/m, reg (TO_REG false) or reg, r/m.
 template <int OP, bool W, bool TO_REG>
-void alu_modrm(C& c) {
-  const Operand o = c.modrm();
+uint16_t alu_modrm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   if (TO_REG) {
     const uint16_t res = c.flags.alu<W>(OP, c.get_reg<W>(*o.m), c.get_rm<W>(o));
     if (OP != 7) c.set_reg<W>(*o.m, res);
@@ -40,161 +50,224 @@ void alu_modrm(C& c) {
     const uint16_t res = c.flags.alu<W>(OP, c.get_rm<W>(o), c.get_reg<W>(*o.m));
     if (OP != 7) c.set_rm<W>(o, res);
   }
+  return ip;
 }
 
 template <int OP, bool W>
-void alu_acc(C& c) {
-  const uint16_t b = imm<W>(c);
+uint16_t alu_acc(C& c, uint16_t ip) {
+  const uint16_t b = imm<W>(c, ip);
   const uint16_t res = c.flags.alu<W>(OP, acc<W>(c), b);
   if (OP != 7) set_acc<W>(c, res);
+  return ip;
 }
 
 // 80h-83h: ALU r/m, immediate (83h: a sign-extended byte).
 template <uint8_t OPC>
-void alu_imm(C& c) {
+uint16_t alu_imm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
-  const Operand o = c.modrm();
+  const Operand o = c.modrm(ip);
   const uint16_t a = c.get_rm<W>(o);
-  const uint16_t b = OPC == 0x83 ? uint16_t(int8_t(c.fetch8())) : imm<W>(c);
+  const uint16_t b = OPC == 0x83 ? uint16_t(int8_t(c.fetch8(ip))) : imm<W>(c, ip);
   const int op = o.m->reg;
   const uint16_t res = c.flags.alu<W>(op, a, b);
   if (op != 7) c.set_rm<W>(o, res);
+  return ip;
 }
 
 template <bool W>
-void test_modrm(C& c) {
-  const Operand o = c.modrm();
+uint16_t test_modrm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   c.flags.logic<W>(c.get_rm<W>(o) & c.get_reg<W>(*o.m));
+  return ip;
 }
 template <bool W>
-void test_acc(C& c) { c.flags.logic<W>(acc<W>(c) & imm<W>(c)); }
+uint16_t test_acc(C& c, uint16_t ip) {
+  c.flags.logic<W>(acc<W>(c) & imm<W>(c, ip));
+  return ip;
+}
 
 template <bool W>
-void xchg_modrm(C& c) {
-  const Operand o = c.modrm();
+uint16_t xchg_modrm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   const uint16_t a = c.get_rm<W>(o), b = c.get_reg<W>(*o.m);
   c.set_rm<W>(o, b);
   c.set_reg<W>(*o.m, a);
+  return ip;
 }
 
 template <bool W>
-void mov_to_rm(C& c) {
-  const Operand o = c.modrm();
+uint16_t mov_to_rm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   c.set_rm<W>(o, c.get_reg<W>(*o.m));
+  return ip;
 }
 template <bool W>
-void mov_to_reg(C& c) {
-  const Operand o = c.modrm();
+uint16_t mov_to_reg(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   c.set_reg<W>(*o.m, c.get_rm<W>(o));
+  return ip;
 }
 template <bool W>
-void mov_rm_imm(C& c) {
-  const Operand o = c.modrm();
-  c.set_rm<W>(o, imm<W>(c));
+uint16_t mov_rm_imm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
+  c.set_rm<W>(o, imm<W>(c, ip));
+  return ip;
 }
-void mov_rm_sreg(C& c) {
-  const Operand o = c.modrm();
+uint16_t mov_rm_sreg(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   c.set_rm<true>(o, c.sreg[o.m->reg & 3]);
+  return ip;
 }
-void mov_sreg_rm(C& c) {
-  const Operand o = c.modrm();
+uint16_t mov_sreg_rm(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   c.set_sreg(o.m->reg & 3, c.get_rm<true>(o));
+  return ip;
 }
-void lea(C& c) {
-  const Operand o = c.modrm();
+uint16_t lea(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   if (o.m->mem) c.reg[o.m->reg] = o.off;
+  return ip;
 }
 // LES, LDS
 template <int S>
-void load_far(C& c) {
-  const Operand o = c.modrm();
-  if (!o.m->mem) return;
+uint16_t load_far(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
+  if (!o.m->mem) return ip;
   c.reg[o.m->reg] = c.bus.read16(o.seg, o.off);
   c.set_sreg(S, c.bus.read16(o.seg, uint16_t(o.off + 2)));
+  return ip;
 }
 
 // A0h-A3h: AL/AX to or from a direct address.
 template <bool W>
-void mov_acc_mem(C& c) { set_acc<W>(c, c.read<W>(c.ds_base, c.fetch16())); }
+uint16_t mov_acc_mem(C& c, uint16_t ip) {
+  set_acc<W>(c, c.read<W>(c.ds_base, c.fetch16(ip)));
+  return ip;
+}
 template <bool W>
-void mov_mem_acc(C& c) { c.write<W>(c.ds_base, c.fetch16(), acc<W>(c)); }
+uint16_t mov_mem_acc(C& c, uint16_t ip) {
+  c.write<W>(c.ds_base, c.fetch16(ip), acc<W>(c));
+  return ip;
+}
 
 template <int R>
-void mov_reg8_imm(C& c) { c.byte_reg(byte_index(R)) = c.fetch8(); }
+uint16_t mov_reg8_imm(C& c, uint16_t ip) {
+  c.byte_reg(byte_index(R)) = c.fetch8(ip);
+  return ip;
+}
 template <int R>
-void mov_reg16_imm(C& c) { c.reg[R] = c.fetch16(); }
+uint16_t mov_reg16_imm(C& c, uint16_t ip) {
+  c.reg[R] = c.fetch16(ip);
+  return ip;
+}
 
 template <int R>
-void inc_reg(C& c) { c.reg[R] = c.flags.inc<true>(c.reg[R]); }
+uint16_t inc_reg(C& c, uint16_t ip) {
+  c.reg[R] = c.flags.inc<true>(c.reg[R]);
+  return ip;
+}
 template <int R>
-void dec_reg(C& c) { c.reg[R] = c.flags.dec<true>(c.reg[R]); }
+uint16_t dec_reg(C& c, uint16_t ip) {
+  c.reg[R] = c.flags.dec<true>(c.reg[R]);
+  return ip;
+}
 template <int R>
-void xchg_ax(C& c) { std::swap(c.reg[C::AX], c.reg[R]); }
+uint16_t xchg_ax(C& c, uint16_t ip) {
+  std::swap(c.reg[C::AX], c.reg[R]);
+  return ip;
+}
 
-void cbw(C& c) { c.reg[C::AX] = uint16_t(int16_t(int8_t(c.al()))); }
-void cwd(C& c) { c.reg[C::DX] = (c.reg[C::AX] & 0x8000) ? 0xFFFF : 0; }
-void daa(C& c) { c.decimal_adjust(false); }
-void das(C& c) { c.decimal_adjust(true); }
-void aaa(C& c) { c.ascii_adjust(false); }
-void aas(C& c) { c.ascii_adjust(true); }
-void aam(C& c) { c.ascii_multiply(c.fetch8()); }
-void aad(C& c) { c.ascii_divide(c.fetch8()); }
-void salc(C& c) { c.byte_reg(0) = c.flags.cf() ? 0xFF : 0x00; }
-void xlat(C& c) { c.byte_reg(0) = c.bus.read8(c.ds_base, uint16_t(c.reg[C::BX] + c.al())); }
+uint16_t cbw(C& c, uint16_t ip) {
+  c.reg[C::AX] = uint16_t(int16_t(int8_t(c.al())));
+  return ip;
+}
+uint16_t cwd(C& c, uint16_t ip) {
+  c.reg[C::DX] = (c.reg[C::AX] & 0x8000) ? 0xFFFF : 0;
+  return ip;
+}
+template <bool SUBTRACT>
+uint16_t decimal_adjust(C& c, uint16_t ip) {  // DAA, DAS
+  c.decimal_adjust(SUBTRACT);
+  return ip;
+}
+template <bool SUBTRACT>
+uint16_t ascii_adjust(C& c, uint16_t ip) {  // AAA, AAS
+  c.ascii_adjust(SUBTRACT);
+  return ip;
+}
+uint16_t aam(C& c, uint16_t ip) {
+  const uint8_t divisor = c.fetch8(ip);
+  return with_ip(c, ip, [&] { c.ascii_multiply(divisor); });
+}
+uint16_t aad(C& c, uint16_t ip) {
+  c.ascii_divide(c.fetch8(ip));
+  return ip;
+}
+uint16_t salc(C& c, uint16_t ip) {
+  c.byte_reg(0) = c.flags.cf() ? 0xFF : 0x00;
+  return ip;
+}
+uint16_t xlat(C& c, uint16_t ip) {
+  c.byte_reg(0) = c.bus.read8(c.ds_base, uint16_t(c.reg[C::BX] + c.al()));
+  return ip;
+}
 
 template <uint8_t OPC>
-void shift_rm(C& c) {
+uint16_t shift_rm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
-  const Operand o = c.modrm();
+  const Operand o = c.modrm(ip);
   const uint16_t v = c.get_rm<W>(o);
   const unsigned count = OPC & 2 ? c.byte_reg(byte_index(1)) : 1;
   c.set_rm<W>(o, c.shift(o.m->reg, W, v, count));
+  return ip;
 }
 
 // F6h, F7h: TEST NOT NEG MUL IMUL DIV IDIV
 template <bool W>
-void group3(C& c) {
-  const Operand o = c.modrm();
+uint16_t group3(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   const uint16_t v = c.get_rm<W>(o);
   switch (o.m->reg) {
-    case 0: case 1: c.flags.logic<W>(v & imm<W>(c)); return;
-    case 2: c.set_rm<W>(o, uint16_t(~v)); return;
-    case 3: c.set_rm<W>(o, c.flags.sub<W>(0, v)); return;
-    case 4: c.multiply(W, false, v); return;
-    case 5: c.multiply(W, true, v); return;
+    case 0: case 1: c.flags.logic<W>(v & imm<W>(c, ip)); break;
+    case 2: c.set_rm<W>(o, uint16_t(~v)); break;
+    case 3: c.set_rm<W>(o, c.flags.sub<W>(0, v)); break;
+    case 4: c.multiply(W, false, v); break;
+    case 5: c.multiply(W, true, v); break;
     default:
-      if (!c.divide(W, o.m->reg == 7, v)) c.interrupt(0);
-      return;
+      if (!c.divide(W, o.m->reg == 7, v)) return with_ip(c, ip, [&] { c.interrupt(0); });
+      break;
   }
+  return ip;
 }
 
 // FEh, FFh: INC DEC CALL CALL-far JMP JMP-far PUSH (FEh as FFh beyond INC
 // and DEC, with word operands).
 template <bool W>
-void group5(C& c) {
-  const Operand o = c.modrm();
+uint16_t group5(C& c, uint16_t ip) {
+  const Operand o = c.modrm(ip);
   switch (o.m->reg) {
-    case 0: c.set_rm<W>(o, c.flags.inc<W>(c.get_rm<W>(o))); return;
-    case 1: c.set_rm<W>(o, c.flags.dec<W>(c.get_rm<W>(o))); return;
+    case 0: c.set_rm<W>(o, c.flags.inc<W>(c.get_rm<W>(o))); return ip;
+    case 1: c.set_rm<W>(o, c.flags.dec<W>(c.get_rm<W>(o))); return ip;
     case 2: {
       const uint16_t target = c.get_rm<true>(o);
-      c.push(c.ip);
-      c.ip = target;
-      return;
+      c.push(ip);
+      return target;
     }
-    case 3:
-      if (!o.m->mem) return;
+    case 3: {
+      if (!o.m->mem) return ip;
       c.push(c.sreg[C::CS]);
-      c.push(c.ip);
-      c.ip = c.bus.read16(o.seg, o.off);
+      c.push(ip);
+      const uint16_t target = c.bus.read16(o.seg, o.off);
       c.set_sreg(C::CS, c.bus.read16(o.seg, uint16_t(o.off + 2)));
-      return;
-    case 4: c.ip = c.get_rm<true>(o); return;
-    case 5:
-      if (!o.m->mem) return;
-      c.ip = c.bus.read16(o.seg, o.off);
+      return target;
+    }
+    case 4: return c.get_rm<true>(o);
+    case 5: {
+      if (!o.m->mem) return ip;
+      const uint16_t target = c.bus.read16(o.seg, o.off);
       c.set_sreg(C::CS, c.bus.read16(o.seg, uint16_t(o.off + 2)));
-      return;
+      return target;
+    }
     default:  // PUSH r/m; PUSH SP pushes the decremented value
       if (!o.m->mem && o.m->rm == C::SP) {
         c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
@@ -202,125 +275,172 @@ void group5(C& c) {
       } else {
         c.push(c.get_rm<true>(o));
       }
-      return;
+      return ip;
   }
 }
 
 // --- stack -------------------------------------------------------------
 
 template <int R>
-void push_reg(C& c) {
+uint16_t push_reg(C& c, uint16_t ip) {
   if (R == C::SP) {  // pushes the decremented value
     c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
     c.bus.write16(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
   } else {
     c.push(c.reg[R]);
   }
+  return ip;
 }
 template <int R>
-void pop_reg(C& c) {
+uint16_t pop_reg(C& c, uint16_t ip) {
   const uint16_t v = c.pop();
   c.reg[R] = v;
+  return ip;
 }
 template <int S>
-void push_sreg(C& c) { c.push(c.sreg[S]); }
+uint16_t push_sreg(C& c, uint16_t ip) {
+  c.push(c.sreg[S]);
+  return ip;
+}
 template <int S>
-void pop_sreg(C& c) { c.set_sreg(S, c.pop()); }
-void pop_rm(C& c) {
+uint16_t pop_sreg(C& c, uint16_t ip) {
+  c.set_sreg(S, c.pop());
+  return ip;
+}
+uint16_t pop_rm(C& c, uint16_t ip) {
   const uint16_t v = c.pop();
-  const Operand o = c.modrm();
+  const Operand o = c.modrm(ip);
   c.set_rm<true>(o, v);
+  return ip;
 }
-void pushf(C& c) { c.push(c.flags.word()); }
-void popf(C& c) { c.set_flags_word(c.pop()); }
-void sahf(C& c) { c.flags.load(uint16_t((c.flags.word() & 0xFF00) | (c.ah() & 0xD5) | 0x02)); }
-void lahf(C& c) { c.byte_reg(1) = uint8_t(c.flags.word()); }
+uint16_t pushf(C& c, uint16_t ip) {
+  c.push(c.flags.word());
+  return ip;
+}
+uint16_t popf(C& c, uint16_t ip) {
+  c.set_flags_word(c.pop());
+  return ip;
+}
+uint16_t sahf(C& c, uint16_t ip) {
+  c.flags.load(uint16_t((c.flags.word() & 0xFF00) | (c.ah() & 0xD5) | 0x02));
+  return ip;
+}
+uint16_t lahf(C& c, uint16_t ip) {
+  c.byte_reg(1) = uint8_t(c.flags.word());
+  return ip;
+}
 
 // --- control -----------------------------------------------------------
 
 template <int CC>
-void jcc(C& c) { jump_short(c, c.flags.condition(CC)); }
-void jmp_short(C& c) { jump_short(c, true); }
-void jmp_near(C& c) {
-  const uint16_t d = c.fetch16();
-  c.ip = uint16_t(c.ip + d);
+uint16_t jcc(C& c, uint16_t ip) { return jump_short(c, ip, c.flags.condition(CC)); }
+uint16_t jmp_short(C& c, uint16_t ip) { return jump_short(c, ip, true); }
+uint16_t jmp_near(C& c, uint16_t ip) {
+  const uint16_t d = c.fetch16(ip);
+  return uint16_t(ip + d);
 }
-void call_near(C& c) {
-  const uint16_t d = c.fetch16();
-  c.push(c.ip);
-  c.ip = uint16_t(c.ip + d);
+uint16_t call_near(C& c, uint16_t ip) {
+  const uint16_t d = c.fetch16(ip);
+  c.push(ip);
+  return uint16_t(ip + d);
 }
-void jmp_far(C& c) {
-  const uint16_t off = c.fetch16(), seg = c.fetch16();
+uint16_t jmp_far(C& c, uint16_t ip) {
+  const uint16_t off = c.fetch16(ip), seg = c.fetch16(ip);
   c.set_sreg(C::CS, seg);
-  c.ip = off;
+  return off;
 }
-void call_far(C& c) {
-  const uint16_t off = c.fetch16(), seg = c.fetch16();
+uint16_t call_far(C& c, uint16_t ip) {
+  const uint16_t off = c.fetch16(ip), seg = c.fetch16(ip);
   c.push(c.sreg[C::CS]);
-  c.push(c.ip);
+  c.push(ip);
   c.set_sreg(C::CS, seg);
-  c.ip = off;
+  return off;
 }
 template <bool IMM>
-void ret_near(C& c) {
-  const uint16_t n = IMM ? c.fetch16() : 0;
-  c.ip = c.pop();
+uint16_t ret_near(C& c, uint16_t ip) {
+  const uint16_t n = IMM ? c.fetch16(ip) : 0;
+  const uint16_t target = c.pop();
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
+  return target;
 }
 template <bool IMM>
-void ret_far(C& c) {
-  const uint16_t n = IMM ? c.fetch16() : 0;
-  c.ip = c.pop();
+uint16_t ret_far(C& c, uint16_t ip) {
+  const uint16_t n = IMM ? c.fetch16(ip) : 0;
+  const uint16_t target = c.pop();
   c.set_sreg(C::CS, c.pop());
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
+  return target;
 }
 // E0h-E2h: LOOPNZ LOOPZ LOOP
 template <int KIND>
-void loop(C& c) {
+uint16_t loop(C& c, uint16_t ip) {
   c.reg[C::CX] = uint16_t(c.reg[C::CX] - 1);
   bool taken = c.reg[C::CX] != 0;
   if (KIND == 0) taken = taken && !c.flags.zf();
   if (KIND == 1) taken = taken && c.flags.zf();
-  jump_short(c, taken);
+  return jump_short(c, ip, taken);
 }
-void jcxz(C& c) { jump_short(c, c.reg[C::CX] == 0); }
+uint16_t jcxz(C& c, uint16_t ip) { return jump_short(c, ip, c.reg[C::CX] == 0); }
 
-void int3(C& c) { c.interrupt(3); }
-void int_imm(C& c) { c.interrupt(c.fetch8()); }
-void into(C& c) {
-  if (c.flags.get(flag::of)) c.interrupt(4);
+uint16_t int3(C& c, uint16_t ip) {
+  return with_ip(c, ip, [&] { c.interrupt(3); });
 }
-void iret(C& c) { c.iret(); }
-void hlt(C& c) { c.halt(); }
+uint16_t int_imm(C& c, uint16_t ip) {
+  const uint8_t vector = c.fetch8(ip);
+  return with_ip(c, ip, [&] { c.interrupt(vector); });
+}
+uint16_t into(C& c, uint16_t ip) {
+  if (!c.flags.get(flag::of)) return ip;
+  return with_ip(c, ip, [&] { c.interrupt(4); });
+}
+uint16_t iret(C& c, uint16_t ip) {
+  return with_ip(c, ip, [&] { c.iret(); });
+}
+uint16_t hlt(C& c, uint16_t ip) {
+  return with_ip(c, ip, [&] { c.halt(); });
+}
 
 template <uint8_t P>
-void prefix(C& c) { c.prefixed(P); }
+uint16_t prefix(C& c, uint16_t ip) { return c.prefixed(P, ip); }
 
 template <uint8_t OPC>
-void string_op(C& c) { c.string_op(OPC); }
+uint16_t string_op(C& c, uint16_t ip) {
+  c.string_op(OPC);
+  return ip;
+}
 
 // --- ports and flags -----------------------------------------------------
 
 template <bool W, bool DX>
-void in(C& c) {
-  const uint16_t port = DX ? c.reg[C::DX] : c.fetch8();
+uint16_t in(C& c, uint16_t ip) {
+  const uint16_t port = DX ? c.reg[C::DX] : c.fetch8(ip);
   const uint8_t lo = c.port_in(port);
   if (W) c.reg[C::AX] = uint16_t(lo | c.port_in(uint16_t(port + 1)) << 8);
   else c.byte_reg(0) = lo;
+  return ip;
 }
 template <bool W, bool DX>
-void out(C& c) {
-  const uint16_t port = DX ? c.reg[C::DX] : c.fetch8();
+uint16_t out(C& c, uint16_t ip) {
+  const uint16_t port = DX ? c.reg[C::DX] : c.fetch8(ip);
   c.port_out(port, c.al());
   if (W) c.port_out(uint16_t(port + 1), c.ah());
+  return ip;
 }
 
 template <uint16_t F, bool ON>
-void set_flag(C& c) { c.flags.set(F, ON); }
-void cmc(C& c) { c.flags.set(flag::cf, !c.flags.cf()); }
-void nop(C&) {}
-void esc(C& c) { c.modrm(); }  // no coprocessor listens
+uint16_t set_flag(C& c, uint16_t ip) {
+  c.flags.set(F, ON);
+  return ip;
+}
+uint16_t cmc(C& c, uint16_t ip) {
+  c.flags.set(flag::cf, !c.flags.cf());
+  return ip;
+}
+uint16_t nop(C&, uint16_t ip) { return ip; }
+uint16_t esc(C& c, uint16_t ip) {  // no coprocessor listens
+  c.modrm(ip);
+  return ip;
+}
 
 // --- the table -----------------------------------------------------------
 
@@ -338,10 +458,10 @@ constexpr Op kOps[256] = {
     ALU_ROW(1), push_sreg<C::CS>, pop_sreg<C::CS>,                    // 08 OR
     ALU_ROW(2), push_sreg<C::SS>, pop_sreg<C::SS>,                    // 10 ADC
     ALU_ROW(3), push_sreg<C::DS>, pop_sreg<C::DS>,                    // 18 SBB
-    ALU_ROW(4), prefix<0x26>, daa,                                    // 20 AND
-    ALU_ROW(5), prefix<0x2E>, das,                                    // 28 SUB
-    ALU_ROW(6), prefix<0x36>, aaa,                                    // 30 XOR
-    ALU_ROW(7), prefix<0x3E>, aas,                                    // 38 CMP
+    ALU_ROW(4), prefix<0x26>, decimal_adjust<false>,                                    // 20 AND
+    ALU_ROW(5), prefix<0x2E>, decimal_adjust<true>,                                    // 28 SUB
+    ALU_ROW(6), prefix<0x36>, ascii_adjust<false>,                                    // 30 XOR
+    ALU_ROW(7), prefix<0x3E>, ascii_adjust<true>,                                    // 38 CMP
     BY_REG(inc_reg),                                                  // 40
     BY_REG(dec_reg),                                                  // 48
     BY_REG(push_reg),                                                 // 50
@@ -385,7 +505,7 @@ constexpr Op kOps[256] = {
 
 }  // namespace
 
-void CpuCore::prefixed(uint8_t op) {
+uint16_t CpuCore::prefixed(uint8_t op, uint16_t at) {
   for (;;) {
     switch (op) {
       case 0x26: case 0x2E: case 0x36: case 0x3E:
@@ -398,34 +518,43 @@ void CpuCore::prefixed(uint8_t op) {
       case 0xF0:
         break;
       case 0xF1:  // a trap in the ROM, else the 8086's second LOCK prefix
-        if (trap()) goto done;
+        ip = at;
+        if (trap()) {
+          at = ip;
+          goto done;
+        }
         break;
       default:
-        kOps[op](*this);
+        at = kOps[op](*this, at);
         goto done;
     }
-    op = fetch8();
+    op = fetch8(at);
   }
 done:
   overridden = false;
   rep = 0;
   ds_base = base[DS];
   ss_base = base[SS];
+  return at;
 }
 
 void CpuCore::run(int32_t n) {
+  int32_t left = n;
   // Counted however the block ends (a service may throw).
   struct Count {
-    CpuCore& core;
+    Cpu& cpu;
+    const int32_t& left;
     int32_t n;
-    ~Count() { core.cpu.instructions_ += uint32_t(n - core.budget - core.unused); }
-  } count{*this, n};
-  budget = n;
-  unused = 0;
-  while (budget > 0) {
-    --budget;
-    kOps[fetch8()](*this);
+    ~Count() { cpu.instructions_ += uint32_t(n - left); }
+  } count{cpu, left, n};
+  ended = false;
+  uint16_t at = ip;
+  while (left > 0) {
+    --left;
+    at = kOps[fetch8(at)](*this, at);
+    if (ended) break;
   }
+  ip = at;
 }
 
 void CpuCore::step() {
