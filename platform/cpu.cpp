@@ -16,8 +16,10 @@ constexpr uint16_t kWritableFlags = 0x0FD5;
 
 // --- the core at the boundary ----------------------------------------------
 
-CpuCore::CpuCore(Cpu& c, bool plain) : bus(c.pc_, c.pc_.mem, plain), cpu(c), pc(c.pc_) {
-  load(c.regs);
+CpuCore::CpuCore(Cpu& c, bool plain, const Registers& from)
+    : bus(c.pc_, c.pc_.mem, plain), cpu(c), pc(c.pc_) {
+  reg[8] = 0;
+  load(from);
 }
 
 void CpuCore::load(const Registers& r) {
@@ -29,10 +31,14 @@ void CpuCore::load(const Registers& r) {
   reg[BP] = r.bp;
   reg[SI] = r.si;
   reg[DI] = r.di;
-  set_sreg(ES, r.es);
-  set_sreg(CS, r.cs);
-  set_sreg(SS, r.ss);
-  set_sreg(DS, r.ds);
+  const uint16_t segments[4] = {r.es, r.cs, r.ss, r.ds};
+  for (int i = 0; i < 4; ++i) {
+    sreg[i] = segments[i];
+    base[i] = uint32_t(segments[i]) << 4;
+  }
+  ds_base = base[DS];
+  ss_base = base[SS];
+  overridden = false;
   ip = r.ip;
   flags.load(r.flags);
   // A service or the poll hook may have set TF: it acts from the next
@@ -167,7 +173,7 @@ void Cpu::call_routine(rom::Routine routine, Registers& r) {
 }
 
 void Cpu::step() {
-  CpuCore core(*this, plain_memory_);
+  CpuCore core(*this, plain_memory_, regs);
   core.step();
   core.store(regs);
 }
@@ -212,31 +218,31 @@ struct RunScope {
 
 // Blocks of instructions up to each multiple of kPollInterval, then the
 // poll; one instruction at a time while TF is set.
-void Cpu::run_until_return(CpuCore& core) {
+void Cpu::run_until_return(CpuCore& core, Registers& result) {
   constexpr uint64_t kMask = kPollInterval - 1;
   while (!returned_) {
     if (core.flags.get(flag::tf)) core.step();
     else core.run(int32_t(kPollInterval - (instructions_ & kMask)));
     if ((instructions_ & kMask) == 0) core.callout([this] { poll(); });
   }
-  core.store(regs);
+  core.store(result);
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
   if (run_depth_ >= kMaxNesting) return;
+  // r may be Cpu::regs (of an outer run), which the scope puts back.
   Registers result;
+  Registers& out = &r == &regs ? result : r;
   {
     RunScope scope(*this, returned_, run_depth_, runs_);
-    regs = r;
-    CpuCore core(*this, plain_memory_);
+    CpuCore core(*this, plain_memory_, r);
     core.push(rom::segment);
     core.push(rom::return_stub);
     core.set_sreg(CpuCore::CS, segment);
     core.ip = offset;
-    run_until_return(core);
-    result = regs;
+    run_until_return(core, out);
   }
-  r = result;  // r may be the registers of an outer run
+  if (&out == &result) r = result;
 }
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
@@ -257,10 +263,10 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
   }
   if (run_depth_ >= kMaxNesting) return;
   Registers result;
+  Registers& out = &r == &regs ? result : r;
   {
     RunScope scope(*this, returned_, run_depth_, runs_);
-    regs = r;
-    CpuCore core(*this, plain_memory_);
+    CpuCore core(*this, plain_memory_, r);
     // The handler's IRET returns to the return stub.
     core.push(core.flags.word());
     core.push(rom::segment);
@@ -269,10 +275,9 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
     core.flags.set(flag::tf, false);
     core.set_sreg(CpuCore::CS, seg);
     core.ip = off;
-    run_until_return(core);
-    result = regs;
+    run_until_return(core, out);
   }
-  r = result;
+  if (&out == &result) r = result;
 }
 
 }  // namespace zrk

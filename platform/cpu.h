@@ -130,8 +130,9 @@ class Cpu {
   uint64_t instructions() const { return instructions_; }
 
  private:
-  // Runs the code core is set up for until it reaches the return stub.
-  void run_until_return(CpuCore& core);
+  // Runs the code core is set up for until it reaches the return stub;
+  // result receives the registers then.
+  void run_until_return(CpuCore& core, Registers& result);
   void poll();
   // HLT: waits for the next timer tick (a bounded wait).
   void wait_for_tick();

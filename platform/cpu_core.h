@@ -64,18 +64,20 @@ struct CpuCore {
   enum Segment { ES, CS, SS, DS };
   enum Word { AX, CX, DX, BX, SP, BP, SI, DI };
 
-  CpuCore(Cpu& cpu, bool plain);
+  // Starts from the registers from.
+  CpuCore(Cpu& cpu, bool plain, const Registers& from);
 
   // --- state -----------------------------------------------------------
-  uint16_t reg[9] = {};     // AX CX DX BX SP BP SI DI, then the constant 0
-  uint16_t sreg[4] = {};    // ES CS SS DS
-  uint32_t base[4] = {};    // their bases (segment * 16)
-  uint16_t ip = 0;
+  // Set by load().
+  uint16_t reg[9];          // AX CX DX BX SP BP SI DI, then the constant 0
+  uint16_t sreg[4];         // ES CS SS DS
+  uint32_t base[4];         // their bases (segment * 16)
+  uint16_t ip;
   LazyFlags flags;
   // Bases of the accesses that default to DS and to SS: an override
   // prefix replaces both for one instruction.
-  uint32_t ds_base = 0, ss_base = 0;
-  bool overridden = false;
+  uint32_t ds_base, ss_base;
+  bool overridden;
   uint8_t rep = 0;          // 0, F2h or F3h
   bool trapped = false;     // the last instruction was a trap into a service
   bool ended = false;       // the current block ends after this instruction

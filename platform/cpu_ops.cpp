@@ -402,6 +402,12 @@ uint16_t hlt(C& c, uint16_t ip) {
 
 template <uint8_t P>
 uint16_t prefix(C& c, uint16_t ip) { return c.prefixed(P, ip); }
+// F1h: a trap in the ROM, else the 8086's second LOCK prefix.
+uint16_t trap_or_lock(C& c, uint16_t ip) {
+  c.ip = ip;
+  if (c.trap()) return c.ip;
+  return c.prefixed(0xF0, ip);
+}
 
 template <uint8_t OPC>
 uint16_t string_op(C& c, uint16_t ip) {
@@ -491,7 +497,7 @@ constexpr Op kOps[256] = {
     in<false, false>, in<true, false>, out<false, false>, out<true, false>,
     call_near, jmp_near, jmp_far, jmp_short,                          // E8
     in<false, true>, in<true, true>, out<false, true>, out<true, true>,
-    prefix<0xF0>, prefix<0xF1>, prefix<0xF2>, prefix<0xF3>,           // F0
+    prefix<0xF0>, trap_or_lock, prefix<0xF2>, prefix<0xF3>,           // F0
     hlt, cmc, group3<false>, group3<true>,
     set_flag<flag::cf, false>, set_flag<flag::cf, true>,              // F8
     set_flag<flag::intr, false>, set_flag<flag::intr, true>,
@@ -517,7 +523,7 @@ uint16_t CpuCore::prefixed(uint8_t op, uint16_t at) {
         break;
       case 0xF0:
         break;
-      case 0xF1:  // a trap in the ROM, else the 8086's second LOCK prefix
+      case 0xF1:  // as trap_or_lock
         ip = at;
         if (trap()) {
           at = ip;
