@@ -18,13 +18,11 @@ namespace zrk {
 
 namespace {
 
-constexpr uint8_t kOptAfterBlock = kOptListing | kOptErrors;
-
 // ".name": the variable is found or created and takes P%'s low word.
 void define_label(Interp& in) {
   const VarRef ref = find_or_create(in);
-  if (ref.type & 0x80) raise_error(kTypeMismatch);
-  if (!(opt_value(in) & kOptErrors)) {
+  if (is_string_type(ref.type)) raise_error(kTypeMismatch);
+  if (!(opt_value(in) & opt::errors)) {
     const Value old = load_value(in, ref);
     if (!old.is_int() || old.integer != 0) raise_error(kMultipleLabel);
   }
@@ -69,7 +67,7 @@ void assemble_statement(Interp& in) {
   } else if (c != ':' && c != kCR) {
     raise_error(kSyntaxError);
   }
-  if (opt_value(in) & kOptListing) {
+  if (opt_value(in) & opt::listing) {
     listed.byte_count = uint16_t(location(in) - listed.address);
     listed.text_end = in.ptr;
     list_statement(in, listed);
@@ -86,7 +84,7 @@ void assemble(Interp& in) {
       ++in.ptr;
     } else if (c == ']') {
       ++in.ptr;
-      set_opt_value(in, kOptAfterBlock);
+      set_opt_value(in, opt::after_block);
       return;
     } else if (c == kCR) {
       ++in.ptr;

@@ -53,7 +53,7 @@ void encode(Interp& in, uint8_t mnemonic, const Operand& op1, const Operand& op2
   const Form* form = find_form(mnemonic, op1.cls, op2.cls);
   if (form == nullptr) raise_error(kSyntaxError);
   const Operand* imm = op1.cls == cls::kImm ? &op1 : op2.cls == cls::kImm ? &op2 : nullptr;
-  const bool errors = opt_value(in) & kOptErrors;
+  const bool errors = opt_value(in) & opt::errors;
   uint8_t opcode = form->opcode;
   const uint8_t flags = form->flags;
   int esc_reg = -1;

@@ -6,13 +6,8 @@ namespace zrk {
 
 struct Interp;
 
-// OPT value bits.
-constexpr uint8_t kOptListing = 1;
-constexpr uint8_t kOptErrors = 2;
-constexpr uint8_t kOptOffset = 4;
-
-uint8_t opt_value(const Interp& in);       // the high nibble of opt_flags
-void set_opt_value(Interp& in, uint8_t v);  // low four bits of v; the low nibble is kept
+uint8_t opt_value(const Interp& in);       // opt::value of opt_flags
+void set_opt_value(Interp& in, uint8_t v);  // low four bits of v (opt::with_value)
 
 uint16_t location(const Interp& in);       // the low word of P%
 uint16_t store_address(const Interp& in);  // where the next byte goes: O% with OPT bit 2, else P%

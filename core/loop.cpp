@@ -57,7 +57,7 @@ void run_statements(Interp& in, bool at_line) {
       return;
     } else if (c == '[') {
       in.hooks.assembly(in);
-      in.ws[cell::opt_flags] = uint8_t((in.ws[cell::opt_flags] & 0x0F) | 0x30);
+      in.ws[cell::opt_flags] = opt::with_value(in.ws[cell::opt_flags], opt::after_block);
     } else {
       --in.ptr;
       next = in.hooks.assignment(in);

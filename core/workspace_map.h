@@ -77,3 +77,19 @@ constexpr uint8_t flag_overwrite = 0x02;
 constexpr uint8_t flag_ega = 0x01;
 
 }  // namespace zrk::cell
+
+// opt_flags holds the assembler's OPT value in its high nibble; the low
+// nibble has no use and OPT keeps it.
+namespace zrk::opt {
+
+constexpr uint8_t listing = 1;  // list each statement's bytes
+constexpr uint8_t errors = 2;   // report errors (clear: a pass where labels may be forward)
+constexpr uint8_t offset = 4;   // store at O% instead of P%
+constexpr uint8_t after_block = listing | errors;  // OPT 3, set when an assembler block ends
+
+constexpr uint8_t value(uint8_t flags) { return uint8_t(flags >> 4); }
+constexpr uint8_t with_value(uint8_t flags, uint8_t v) {
+  return uint8_t((flags & 0x0F) | (v & 0x0F) << 4);
+}
+
+}  // namespace zrk::opt

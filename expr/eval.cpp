@@ -341,11 +341,11 @@ Value variable_value(Interp& in) {
     uint8_t type = name.type;
     if (name.array) {
       VarRef element{element_address(in, name.addr, type), type};
-      if (!(type & 0x80)) apply_binary_indirection(in, element);
+      if (!is_string_type(type)) apply_binary_indirection(in, element);
       return load_value(in, element);
     }
     uint16_t addr = name.addr;
-    if (type & 0x80) return load_value(in, VarRef{addr, type});
+    if (is_string_type(type)) return load_value(in, VarRef{addr, type});
     uint16_t p = in.ptr;
     while (in.ws[p] == ' ') ++p;
     if (in.ws[p] != '?' && in.ws[p] != '!') {
@@ -364,7 +364,7 @@ Value variable_value(Interp& in) {
 // errors off, where a forward label reads as P%.
 Value undefined_name(Interp& in, bool array) {
   if (array) raise_error(kArray);
-  if (in.ws[cell::opt_flags] & 0x20) raise_error(kNoSuchVariable);
+  if (opt::value(in.ws[cell::opt_flags]) & opt::errors) raise_error(kNoSuchVariable);
   ++in.ptr;
   while (is_name_char(in.ws[in.ptr])) ++in.ptr;
   if (in.ws[in.ptr] == '%' || in.ws[in.ptr] == '$') ++in.ptr;

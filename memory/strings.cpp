@@ -26,19 +26,19 @@ void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
 namespace {
 
 void store_in_variable(Interp& in, uint16_t descriptor, uint16_t from, uint8_t n) {
-  uint8_t capacity = in.ws[uint16_t(descriptor + 1)];
-  uint16_t text = in.word(uint16_t(descriptor + 2));
+  uint8_t capacity = in.ws[uint16_t(descriptor + string_desc::capacity)];
+  uint16_t text = in.word(uint16_t(descriptor + string_desc::text));
   if (n <= capacity) {
-    in.ws[descriptor] = n;
+    in.ws[uint16_t(descriptor + string_desc::length)] = n;
     copy_bytes(in, text, from, n);
     return;
   }
   uint16_t free = in.word(cell::free_ptr);
   if (uint16_t(text + capacity) != free) text = free;  // move to the top of the heap
   copy_bytes(in, text, from, n);
-  in.ws[descriptor] = n;
-  in.ws[uint16_t(descriptor + 1)] = n;
-  in.set_word(uint16_t(descriptor + 2), text);
+  in.ws[uint16_t(descriptor + string_desc::length)] = n;
+  in.ws[uint16_t(descriptor + string_desc::capacity)] = n;
+  in.set_word(uint16_t(descriptor + string_desc::text), text);
   in.set_word(cell::free_ptr, uint16_t(text + n));
   stack_space_check(in);
 }

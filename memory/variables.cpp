@@ -26,10 +26,13 @@ struct NameTables {
 
 constexpr NameTables kNames = [] {
   NameTables t{};
-  for (int c = 'A'; c <= 'Z'; ++c) t.head[c] = uint16_t(cell::var_heads + 2 * (c - 'A'));
-  for (int c = 'a'; c <= 'z'; ++c) t.head[c] = uint16_t(0xA4 + 2 * (c - 'a'));
-  t.head['_'] = 0xA0;
-  t.head[0x60] = 0xA2;
+  // The heads run A-Z, "_", "`", a-z.
+  uint16_t head = cell::var_heads;
+  for (int c = 'A'; c <= 'Z'; ++c, head += 2) t.head[c] = head;
+  t.head['_'] = head;
+  t.head['`'] = uint16_t(head + 2);
+  head = uint16_t(head + 4);
+  for (int c = 'a'; c <= 'z'; ++c, head += 2) t.head[c] = head;
   for (int c = 0; c < 256; ++c) t.name_char[c] = t.head[c] != 0 || (c >= '0' && c <= '9') || c == '@';
   return t;
 }();
@@ -104,7 +107,7 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
     // More entries than the segment can hold: links poked into a cycle.
     if (walked > kMaxEntries) raise_error(kNoRoom);
     // The text against the stored name, up to its &00.
-    uint16_t stored = uint16_t(entry + 2);
+    uint16_t stored = uint16_t(entry + var_node::name);
     uint16_t i = 0;
     while (i < kMaxNameLength && ws[uint16_t(stored + i)] != 0 &&
            ws[uint16_t(stored + i)] == ws[uint16_t(text + i)])
@@ -126,7 +129,7 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
       }
     }
     link = entry;
-    entry = in.word(entry);
+    entry = in.word(uint16_t(entry + var_node::link));
   }
   NameExtent name = name_extent(ws, p);
   out.type = name.type;
@@ -139,12 +142,12 @@ uint16_t create_variable(Interp& in, uint16_t link) {
   uint16_t p = in.ptr;
   NameExtent name = name_extent(in.ws, p);
   uint16_t entry = in.word(cell::free_ptr);
-  in.set_word(entry, 0);
+  in.set_word(uint16_t(entry + var_node::link), 0);
   in.set_word(link, entry);
-  copy_bytes(in, uint16_t(entry + 2), uint16_t(p + 1), name.rest);
-  uint16_t value = uint16_t(entry + 2 + name.rest + 1);
+  copy_bytes(in, uint16_t(entry + var_node::name), uint16_t(p + 1), name.rest);
+  uint16_t value = uint16_t(entry + var_node::name + name.rest + 1);
   in.ws[uint16_t(value - 1)] = 0;
-  uint16_t size = name.type == kTypeReal ? 5 : 4;
+  uint16_t size = name.type == kTypeReal ? real_var::size : 4;
   zero_bytes(in, value, size);
   in.set_word(cell::free_ptr, uint16_t(value + size));
   in.ptr = uint16_t(p + 1 + name.rest - (name.array ? 1 : 0));
@@ -171,7 +174,7 @@ RefResult variable_ref(Interp& in, VarRef& out, uint16_t* link, bool* array) {
     return result;
   }
   out.addr = name.array ? element_address(in, name.addr, name.type) : name.addr;
-  if (!(out.type & 0x80)) apply_binary_indirection(in, out);
+  if (!is_string_type(out.type)) apply_binary_indirection(in, out);
   return RefResult::Found;
 }
 
@@ -193,12 +196,12 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
     case kTypeReal:
       if (number.is_int()) {
         in.set_dword(ref.addr, uint32_t(number.integer));
-        in.ws[uint16_t(ref.addr + 4)] = 0;
+        in.ws[uint16_t(ref.addr + real_var::exponent)] = 0;
       } else {
         // The sign takes the mantissa's top bit (always set when unpacked).
         const Real& r = number.real;
         in.set_dword(ref.addr, (r.mantissa & 0x7FFFFFFFu) | (r.negative ? 0x80000000u : 0));
-        in.ws[uint16_t(ref.addr + 4)] = r.exponent;
+        in.ws[uint16_t(ref.addr + real_var::exponent)] = r.exponent;
       }
       return;
     case kTypeInteger:
@@ -213,7 +216,7 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
 }
 
 void store_value(Interp& in, VarRef ref, const Value& v) {
-  if (ref.type & 0x80) {
+  if (is_string_type(ref.type)) {
     if (!v.is_string()) raise_error(kTypeMismatch);
     store_string(in, ref, v);
   } else {
@@ -230,13 +233,14 @@ Value load_value(Interp& in, VarRef ref) {
       return Value::of_int(int32_t(in.dword(ref.addr)));
     case kTypeReal: {
       // Exponent 0 holds an integer; otherwise the mantissa's top bit is the sign.
-      uint8_t exponent = in.ws[uint16_t(ref.addr + 4)];
+      uint8_t exponent = in.ws[uint16_t(ref.addr + real_var::exponent)];
       uint32_t m = in.dword(ref.addr);
       if (exponent == 0) return Value::of_int(int32_t(m));
       return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
     }
     case kTypeStringVar:
-      return Value::of_string(in.word(uint16_t(ref.addr + 2)), in.ws[ref.addr]);
+      return Value::of_string(in.word(uint16_t(ref.addr + string_desc::text)),
+                              in.ws[uint16_t(ref.addr + string_desc::length)]);
     default:
       return read_cr_string(in, ref.addr);
   }

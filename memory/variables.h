@@ -17,6 +17,30 @@ enum VarType : uint8_t {
   kTypeStringVar = 0x81,     // 4-byte string descriptor
 };
 
+// Strings' type codes have the top bit set.
+constexpr bool is_string_type(uint8_t type) { return type & 0x80; }
+
+// A variable's value bytes: an integer's 4, a real's 4-byte mantissa (low
+// byte first, the top bit the sign) and exponent byte, a string variable's
+// descriptor.
+namespace real_var {
+constexpr uint16_t exponent = 4;
+constexpr uint16_t size = 5;
+}  // namespace real_var
+namespace string_desc {
+constexpr uint16_t length = 0;
+constexpr uint16_t capacity = 1;  // bytes the text may grow to in place
+constexpr uint16_t text = 2;      // word: the text's address
+constexpr uint16_t size = 4;
+}  // namespace string_desc
+
+// A dynamic variable's entry in the heap: the link to the next entry of its
+// list, the name after its first character, &00, then the value.
+namespace var_node {
+constexpr uint16_t link = 0;
+constexpr uint16_t name = 2;
+}  // namespace var_node
+
 struct VarRef {
   uint16_t addr;
   uint8_t type;

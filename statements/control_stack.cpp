@@ -31,12 +31,12 @@ void pop_error_local_frames(Interp& in) {
 }
 
 void push_local_frame(Interp& in, VarRef ref) {
-  if (ref.type & 0x80) {
+  if (is_string_type(ref.type)) {
     uint16_t text;
     uint8_t length;
     if (ref.type == kTypeStringVar) {
-      length = in.ws[ref.addr];
-      text = in.word(uint16_t(ref.addr + 2));
+      length = in.ws[uint16_t(ref.addr + string_desc::length)];
+      text = in.word(uint16_t(ref.addr + string_desc::text));
     } else {
       text = ref.addr;
       length = 0;
@@ -55,7 +55,7 @@ void push_local_frame(Interp& in, VarRef ref) {
   uint8_t value[4] = {ws[ref.addr], 0, 0, 0};
   if (ref.type != kTypeByte) {
     for (uint16_t i = 1; i < 4; ++i) value[i] = ws[uint16_t(ref.addr + i)];
-    if (ref.type == kTypeReal) exponent = ws[uint16_t(ref.addr + 4)];
+    if (ref.type == kTypeReal) exponent = ws[uint16_t(ref.addr + real_var::exponent)];
   }
   uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
   ws[uint16_t(f + frame::local_var)] = uint8_t(ref.addr);
@@ -72,7 +72,7 @@ void push_local_frame(Interp& in, VarRef ref) {
 void restore_local_frame(Interp& in) {
   uint16_t f = in.sp;
   VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[uint16_t(f + frame::local_type)]};
-  if (ref.type & 0x80) {
+  if (is_string_type(ref.type)) {
     uint8_t length = in.ws[uint16_t(f + frame::local_size)];
     // The saved characters stay on the stack until the store has copied them.
     store_value(in, ref, Value::of_string(uint16_t(f + frame::local_data), length));
@@ -88,7 +88,7 @@ void restore_local_frame(Interp& in) {
   ws[ref.addr] = value[0];
   if (ref.type != kTypeByte) {
     for (uint16_t i = 1; i < 4; ++i) ws[uint16_t(ref.addr + i)] = value[i];
-    if (ref.type == kTypeReal) ws[uint16_t(ref.addr + 4)] = exponent;
+    if (ref.type == kTypeReal) ws[uint16_t(ref.addr + real_var::exponent)] = exponent;
   }
   drop_frame(in, kNumericLocalFrameSize);
 }

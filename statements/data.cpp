@@ -48,7 +48,7 @@ Next statement_read(Interp& in) {
       pos = uint16_t(line + 4);
     }
     VarRef ref = find_or_create(in);
-    if (ref.type & 0x80) {
+    if (is_string_type(ref.type)) {
       assign_field(in, ref, read_field(in, pos));
     } else {
       uint16_t statement = in.ptr;

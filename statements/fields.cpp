@@ -47,7 +47,7 @@ Value field_number(Interp& in, const Value& text) {
 }
 
 void assign_field(Interp& in, VarRef ref, const Value& text) {
-  if (ref.type & 0x80) store_value(in, ref, text);
+  if (is_string_type(ref.type)) store_value(in, ref, text);
   else store_number(in, ref, field_number(in, text));
 }
 

@@ -72,7 +72,7 @@ Next statement_for(Interp& in) {
     var = find_or_create(in);
   }
   if (peek_char(in) != '=') raise_error(kMistake);
-  if (var.type & 0x80) raise_error(kForVariable);
+  if (is_string_type(var.type)) raise_error(kForVariable);
   ++in.ptr;
   store_number(in, var, eval_numeric(in));
   if (peek_char(in) != tok::kTo) raise_error(kNoTo);

@@ -124,7 +124,7 @@ void push_argument(Interp& in, VarRef formal, const Value& v) {
 void assign_top_argument(Interp& in) {
   VarRef formal{in.word(in.sp), in.ws[uint16_t(in.sp + 2)]};
   uint16_t data = uint16_t(in.sp + kArgHeader);
-  if (formal.type & 0x80) {
+  if (is_string_type(formal.type)) {
     uint8_t len = in.ws[uint16_t(in.sp + 3)];
     store_value(in, formal, Value::of_string(data, len));
     drop_frame(in, uint16_t(kArgHeader + len));
@@ -203,7 +203,7 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
   in.ptr = uint16_t(site + 1);
   for (int i = 0;; ++i) {
     Value v = eval_expression(in);
-    if (bool(formal[i].type & 0x80) != v.is_string()) raise_error(kTypeMismatch);
+    if (is_string_type(formal[i].type) != v.is_string()) raise_error(kTypeMismatch);
     push_argument(in, formal[i], v);
     uint8_t fc = in.ws[separator[i]], ac = peek_char(in);
     ++in.ptr;
@@ -292,7 +292,7 @@ bool is_plain_name(const Interp& in, uint16_t start, uint16_t end) {
 }
 
 void set_to_zero(Interp& in, VarRef ref) {
-  if (ref.type & 0x80) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
+  if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
   else store_number(in, ref, Value::of_int(0));
 }
 

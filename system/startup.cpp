@@ -16,7 +16,7 @@ namespace zrk {
 namespace {
 
 constexpr uint32_t kDefaultAtPercent = 0x0000090A;
-constexpr uint8_t kDefaultOptFlags = 0x37;
+constexpr uint8_t kDefaultOptFlags = 0x37;  // OPT 3
 constexpr uint8_t kEscapePollStart = 20;
 constexpr uint16_t kTailOffset = 0x80;       // in the program segment prefix
 constexpr uint16_t kFirstFcbOffset = 0x5C;
