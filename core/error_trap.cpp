@@ -66,7 +66,7 @@ void untrapped_error(Interp& in) {
   print_at_line(in, in.word(cell::erl));
   newline(in);
   if (in.report_untrapped) in.report_untrapped(message_text(report_message(in), in.word(cell::erl)));
-  end_run_with_status(in, kUntrappedStatus);
+  end_of_run(in, kUntrappedStatus);
 }
 
 Next statement_report(Interp& in) {

@@ -12,7 +12,7 @@ namespace zrk {
 // ON ERROR handler takes it, with in.ptr at the handler's first statement.
 bool take_error(Interp& in, const BasicError& e);
 // The untrapped path: prints the message and the line, tells the host
-// (in.report_untrapped), then ends the run with exit status 1.
+// (in.report_untrapped), then ends the run (end_of_run) with exit status 1.
 [[noreturn]] void untrapped_error(Interp& in);
 
 // The message REPORT prints (the last error's, or the start-up notice).

@@ -17,6 +17,7 @@ namespace zrk {
 
 struct Interp;
 class PC;
+struct PromptSession;
 
 static_assert(std::endian::native == std::endian::little);
 
@@ -57,6 +58,9 @@ struct Interp {
   // Statements the run may still start; the exit path ends it when they
   // are spent (a harness bounds endless programs with it).
   uint64_t statements_left = UINT64_MAX;
+  // The interactive session holding the run-time, if any: the end of a run
+  // returns to its prompt.
+  PromptSession* prompt_session = nullptr;
 
   // FN calls running (nested statement loops) and the result the innermost
   // one's "=" hands back.

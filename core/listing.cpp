@@ -1,5 +1,7 @@
 #include "core/listing.h"
 
+#include <cstring>
+
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/program.h"
@@ -16,8 +18,8 @@ constexpr size_t kLineOverhead = 4;  // length byte, line number, CR
 
 // Tokens after which the tokenizer is at a statement start again.
 bool starts_statement(uint8_t token) {
-  using namespace tok;
-  return token == kThen || token == kElse || token == kRepeat || token == kError;
+  return token == tok::kThen || token == tok::kElse || token == tok::kRepeat ||
+         token == tok::kError;
 }
 
 // The CP437 byte of the UTF-8 character at text[i] (i moves past it), or -1.
@@ -40,6 +42,13 @@ std::string at_line(size_t line, const std::string& what) {
   return "line " + std::to_string(line) + ": " + what;
 }
 
+// The failed result for listing line line.
+ListingResult failure(ListingResult& r, size_t line, const std::string& what) {
+  r.error = at_line(line, what);
+  r.error_line = line;
+  return r;
+}
+
 }  // namespace
 
 ListingResult tokenize_listing(std::string_view text) {
@@ -58,25 +67,21 @@ ListingResult tokenize_listing(std::string_view text) {
 
     size_t i = line.find_first_not_of(' ');
     if (line[i] < '0' || line[i] > '9') {
-      r.error = at_line(line_no, "text without a line number");
-      return r;
+      return failure(r, line_no, "text without a line number");
     }
     unsigned long number = 0;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
       number = number * 10 + unsigned(line[i++] - '0');
       if (number > 0xFFFF) {
-        r.error = at_line(line_no, "line number above 65535");
-        return r;
+        return failure(r, line_no, "line number above 65535");
       }
     }
     if (long(number) == previous) {
-      r.error = at_line(line_no, "duplicate line number " + std::to_string(number));
-      return r;
+      return failure(r, line_no, "duplicate line number " + std::to_string(number));
     }
     if (long(number) < previous) {
-      r.error = at_line(line_no, "line " + std::to_string(number) + " is out of order (after " +
+      return failure(r, line_no, "line " + std::to_string(number) + " is out of order (after " +
                                      std::to_string(previous) + ")");
-      return r;
     }
     previous = long(number);
     if (i < line.size() && line[i] == ' ') ++i;
@@ -85,67 +90,80 @@ ListingResult tokenize_listing(std::string_view text) {
     while (i < line.size()) {
       const int b = cp437_byte(line, i);
       if (b < 0) {
-        r.error = at_line(line_no, "character not in the PC character set");
-        return r;
+        return failure(r, line_no, "character not in the PC character set");
       }
       source.push_back(uint8_t(b));
     }
     source.push_back(kCR);
 
-    uint8_t out[kMaxTokenizedText + 5];
+    uint8_t out[kMaxProgramLine];
     size_t length;
     try {
-      length = tokenize_text(source.data(), out, TokenizeFor::ProgramLine);
+      length = encode_program_line(uint16_t(number), source.data(), out);
     } catch (const BasicError& e) {
-      r.error = at_line(line_no, e.number == kTooBig
+      return failure(r, line_no, e.number == kTooBig
                                      ? "a line number in the text is above 65535"
                                      : "line too long (more than 251 bytes once tokenized)");
-      return r;
     }
-    r.program.push_back(uint8_t(length + kLineOverhead));
-    r.program.push_back(uint8_t(number));
-    r.program.push_back(uint8_t(number >> 8));
     r.program.insert(r.program.end(), out, out + length);
-    r.program.push_back(kCR);
   }
   r.program.insert(r.program.end(), {0x00, 0xFF, 0xFF});
   return r;
+}
+
+size_t encode_program_line(uint16_t number, const uint8_t* text, uint8_t* line) {
+  uint8_t out[kMaxTokenizedText + 4];
+  const size_t length = tokenize_text(text, out, TokenizeFor::ProgramLine);
+  std::memcpy(line + 3, out, length);
+  line[0] = uint8_t(length + kLineOverhead);
+  line[1] = uint8_t(number);
+  line[2] = uint8_t(number >> 8);
+  line[3 + length] = kCR;
+  return length + kLineOverhead;
+}
+
+bool TextScan::code(uint8_t b) {
+  if (!quoted_ && !literal_ && b != ' ' && b != ',' && b != tok::kLineNumber) {
+    if (b == '*' && statement_start_) literal_ = true;
+    statement_start_ = b == ':' || starts_statement(b);
+  }
+  const bool was_quoted = quoted_;
+  if (b == '"' && !literal_) quoted_ = !quoted_;
+  const bool is_code = !literal_ && !was_quoted && !quoted_;
+  if (is_code && (b == tok::kRem || b == tok::kData)) literal_ = true;
+  return is_code;
+}
+
+std::string list_line(const uint8_t* line) {
+  std::string out = std::to_string(line[1] | line[2] << 8);
+  const size_t end = line[0] - 1u;  // the CR
+  if (3 < end) out += ' ';  // an empty line lists as its number alone
+  TextScan scan;
+  for (size_t i = 3; i < end; ++i) {
+    const uint8_t b = line[i];
+    if (!scan.code(b) || !tok::is_token(b)) {
+      out += char(b);
+      continue;
+    }
+    if (b == tok::kLineNumber && i + 3 < end) {
+      out += std::to_string(decode_line_number(line + i + 1));
+      i += 3;
+      continue;
+    }
+    const Word w = word_of(b);
+    if (w.length == 0) out += char(b);
+    else out.append(reinterpret_cast<const char*>(w.text), w.length);
+  }
+  return out;
 }
 
 std::string list_program(const uint8_t* program, size_t size) {
   std::string out;
   size_t p = 0;
   while (p < size && program[p] >= kLineOverhead && p + program[p] <= size) {
-    const size_t end = p + program[p] - 1;  // the CR
-    out += std::to_string(program[p + 1] | program[p + 2] << 8);
-    if (p + 3 < end) out += ' ';  // an empty line lists as its number alone
-    // As the tokenizer saw the text: a "*" at a statement start makes the
-    // rest of the line literal, like REM and DATA.
-    bool quoted = false, literal = false, statement_start = true;
-    for (size_t i = p + 3; i < end; ++i) {
-      const uint8_t b = program[i];
-      if (!quoted && !literal && b != ' ' && b != ',' && b != tok::kLineNumber) {
-        if (b == '*' && statement_start) literal = true;
-        statement_start = b == ':' || starts_statement(b);
-      }
-      if (b == '"') quoted = !quoted;
-      if (!tok::is_token(b) || quoted || literal) {
-        if (!tok::is_token(b)) out += char(b);
-        else append_cp437(out, b);
-        continue;
-      }
-      if (b == tok::kLineNumber && i + 3 < end) {
-        out += std::to_string(decode_line_number(program + i + 1));
-        i += 3;
-        continue;
-      }
-      const Word w = word_of(b);
-      if (w.length == 0) {
-        append_cp437(out, b);
-        continue;
-      }
-      out.append(reinterpret_cast<const char*>(w.text), w.length);
-      if (b == tok::kRem || b == tok::kData) literal = true;
+    for (const char c : list_line(program + p)) {
+      if (!tok::is_token(uint8_t(c))) out += c;
+      else append_cp437(out, uint8_t(c));
     }
     out += '\n';
     p += program[p];

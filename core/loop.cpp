@@ -69,7 +69,7 @@ void run_statements(Interp& in, bool at_line) {
 }  // namespace
 
 void line_header(Interp& in) {
-  if (in.ws[in.ptr] == 0) exit_to_dos(in);
+  if (in.ws[in.ptr] == 0) end_of_run(in);
   const uint16_t number = in.word(uint16_t(in.ptr + 1));
   in.ptr = uint16_t(in.ptr + 3);
   const uint16_t limit = in.word(cell::trace_limit);
@@ -84,6 +84,11 @@ void line_header(Interp& in) {
 void statement_loop(Interp& in) { run_statements(in, false); }
 
 void statement_loop_at_line(Interp& in) { run_statements(in, true); }
+
+void end_of_run(Interp& in, int status) {
+  if (in.prompt_session) throw RunEnded{};
+  end_run_with_status(in, status);
+}
 
 void end_run_with_status(Interp& in, int status) {
   in.exit_status = status;

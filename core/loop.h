@@ -11,6 +11,15 @@ struct Interp;
 // Thrown by exit_to_dos after the exit path has run; the host runner catches it.
 struct ExitProgram : Unwind {};
 
+// Thrown instead of the exit path when a run ends (END, STOP, the end
+// marker, an untrapped error) while an interactive session holds the
+// run-time (Interp::prompt_session): its prompt takes over again.
+struct RunEnded : Unwind {};
+
+// The end of a run: RunEnded under an interactive session, else the exit
+// path with status as the process's exit status.
+[[noreturn]] void end_of_run(Interp& in, int status = 0);
+
 // Runs in.hooks.close_down (channels and *SPOOL closed, keyboard and
 // sound flushed), restores the saved INT 1Ch and 1Fh vectors, then
 // throws ExitProgram.

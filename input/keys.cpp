@@ -230,9 +230,8 @@ void key_lookahead(Interp& in) {
 }
 
 void flush_key_input(Interp& in) {
-  Key key;
-  while (key_poll(in, key)) {
-  }
+  in.ws[cell::fkey_count] = 0;  // the rest of an expansion
+  in.pc.keyboard.discard_typed_ahead();
   key_lookahead(in);
 }
 

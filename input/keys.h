@@ -33,7 +33,8 @@ int read_key_timed(Interp& in, uint16_t centiseconds);
 // Escape flag when the first key typed since the last look is an Escape;
 // nothing is removed from the BIOS buffer.
 void key_lookahead(Interp& in);
-// Key polls until none is ready (ends an expansion), then one look-ahead.
+// Discards the keys typed so far and the rest of an expansion (keys a
+// script has not typed yet stay), then one look-ahead.
 void flush_key_input(Interp& in);
 // flush_key_input, then the sound queue emptied and the speaker silenced.
 void flush_keyboard(Interp& in);

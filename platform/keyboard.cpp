@@ -291,6 +291,11 @@ void Keyboard::pump_host() {
   pc_.timer.service();
 }
 
+void Keyboard::discard_typed_ahead() {
+  pump_host();
+  clear();
+}
+
 void Keyboard::feed_script() {
   while (empty() && script_pending()) {
     const ScriptEvent& e = script_[next_];

@@ -78,6 +78,9 @@ class Keyboard {
   bool pop(uint16_t& key);
   bool empty() const;
   void clear();
+  // Throws away what has been typed so far (host events pumped, buffer
+  // emptied); script keys not yet typed stay for later.
+  void discard_typed_ahead();
   uint8_t shift_state() const;
   void set_shift_state(uint8_t bits);
 

@@ -19,7 +19,8 @@ namespace {
 
 constexpr uint16_t kLoadMargin = 256;  // CHAIN leaves this much below HIMEM
 
-// Evaluates a string expression into the string accumulator, ended by CR.
+}  // namespace
+
 void string_to_accumulator(Interp& in) {
   const Value v = eval_expression(in);
   if (!v.is_string()) raise_error(kTypeMismatch);
@@ -29,16 +30,14 @@ void string_to_accumulator(Interp& in) {
   in.ws[cell::string_accumulator + v.str_len] = kCR;
 }
 
-}  // namespace
-
-Next statement_end(Interp& in) { exit_to_dos(in); }
+Next statement_end(Interp& in) { end_of_run(in); }
 
 Next statement_stop(Interp& in) {
   const char stop[] = {'\r', '\n', char(tok::kStop), 0};
   print_inline(in, stop);
   print_at_line(in, line_number_at(in, in.word(cell::stmt_ptr)));
   newline(in);
-  exit_to_dos(in);
+  end_of_run(in);
 }
 
 Next statement_run(Interp& in) {

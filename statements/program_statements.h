@@ -6,6 +6,10 @@
 
 namespace zrk {
 
+// Evaluates a string expression ("Type mismatch" for a number) into the
+// string accumulator, ended by CR.
+void string_to_accumulator(Interp& in);
+
 Next statement_end(Interp& in);
 Next statement_stop(Interp& in);
 Next statement_run(Interp& in);

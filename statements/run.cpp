@@ -49,8 +49,11 @@ void run_program(Interp& in) {
   throw RestartRun{};
 }
 
-void run_main_loop(Interp& in) {
-  enum class Entry { Run, Line, Statement, Untrapped } entry = Entry::Run;
+namespace {
+
+enum class Entry { Run, Line, Statement, Untrapped };
+
+[[noreturn]] void outermost_loop(Interp& in, Entry entry) {
   for (;;) {
     try {
       switch (entry) {
@@ -68,6 +71,15 @@ void run_main_loop(Interp& in) {
       entry = take_error(in, e) ? Entry::Statement : Entry::Untrapped;
     }
   }
+}
+
+}  // namespace
+
+void run_main_loop(Interp& in) { outermost_loop(in, Entry::Run); }
+
+void run_immediate_line(Interp& in, uint16_t text) {
+  in.ptr = text;
+  outermost_loop(in, Entry::Statement);
 }
 
 }  // namespace zrk

@@ -32,6 +32,7 @@ constexpr uint32_t kWorkspaceReserve = 0x400;
 
 struct Run {
   Interp* in = nullptr;
+  SessionBody body;
   int status = 0;
   std::string failure;
 };
@@ -39,7 +40,8 @@ struct Run {
 void* run_interpreter(void* arg) {
   Run& run = *static_cast<Run*>(arg);
   try {
-    start_program(*run.in);
+    if (run.body) run.body(*run.in);
+    else start_program(*run.in);
   } catch (const BasicError& e) {
     run.failure = "error " + std::to_string(e.number) + " escaped the statement loop";
     run.status = 70;
@@ -70,7 +72,7 @@ std::string current_folder() {
 }  // namespace
 
 int run_session(const std::vector<uint8_t>& program, const std::string& name,
-                const HostOptions& options) {
+                const HostOptions& options, const SessionBody& body) {
   std::string error;
   const std::string tail = dos_tail(options.tail, error);
   if (!error.empty()) {
@@ -139,6 +141,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
 
   Run run;
   run.in = &in;
+  run.body = body;
   run_on_large_stack(run);
   if (backend) {
     backend->refresh();

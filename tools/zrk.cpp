@@ -10,6 +10,7 @@
 #include "tools/host_options.h"
 #include "tools/program_file.h"
 #include "tools/session.h"
+#include "tools/writing_commands.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ const char* const kProduct = "ZRK BASIC for Linux";
 const char* const kVersionNumber = "0.1.0";
 
 void usage(std::ostream& out) {
-  out << "usage: zrk run PROGRAM [options] [-- TAIL]   run a listing or tokenized program\n"
+  out << "usage: zrk [edit [FILE]] [options]          the prompt, with FILE loaded first\n"
+         "       zrk run PROGRAM [options] [-- TAIL]   run a listing or tokenized program\n"
          "                                             (PROGRAM - reads it from stdin)\n"
          "       zrk tokenize IN.bas [-o OUT]          listing to tokenized program\n"
          "                                             (default OUT: IN with .zrk for .bas)\n"
          "       zrk list FILE                         program as a listing on stdout\n"
          "       zrk bind IN.bas -o PROG               executable that runs IN\n"
+         "       zrk check FILE.bas...                 mistakes in listings, not run\n"
          "       zrk -h | --help, zrk -V | --version\n"
          "options:\n"
       << host_options_help();
@@ -150,10 +153,9 @@ int main(int argc, char** argv) {
     return run_bound(bound, args);
   }
 
-  if (args.empty()) {
-    usage(std::cerr);
-    return 2;
-  }
+  const std::string banner =
+      std::string(kProduct) + " " + kVersionNumber + " - *BYE ends the session";
+  if (args.empty()) return command_edit(args, banner);
   const std::string command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
@@ -161,7 +163,10 @@ int main(int argc, char** argv) {
     return exit_status::ok;
   }
   if (command == "--version" || command == "-V") return print_version(false);
+  if (command.rfind("--", 0) == 0) return command_edit(args, banner);  // options alone
   if (command == "run") return command_run(rest);
+  if (command == "edit") return command_edit(rest, banner);
+  if (command == "check") return command_check(rest);
   if (command == "tokenize") return command_tokenize(rest);
   if (command == "list") return command_list(rest);
   if (command == "bind") return command_bind(rest);

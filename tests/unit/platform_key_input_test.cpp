@@ -72,11 +72,13 @@ TEST_F(KeyInputTest, TimedReadTimesOutOnTheClock) {
   EXPECT_EQ(pc->clock.monotonic_ms(), t0);
 }
 
-TEST_F(KeyInputTest, FlushDiscardsWaitingKeys) {
-  pc->keyboard.set_script("abc");
-  escape_lookahead(in);
-  flush_key_input(in);
+// Keys already typed are thrown away; the script's later keys are typed
+// after the program has acted, so they stay.
+TEST_F(KeyInputTest, FlushDiscardsTypedKeysAndKeepsTheScriptsLaterOnes) {
+  pc->keyboard.push('a', scan_code_of('a'));
+  pc->keyboard.push('b', scan_code_of('b'));
   pc->keyboard.set_script("z");
+  flush_key_input(in);
   EXPECT_EQ(read_char(in), 'z');
 }
 

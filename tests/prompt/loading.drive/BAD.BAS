@@ -1,0 +1,2 @@
+10 PRINT "ok"
+PRINT "no number"
