@@ -4,6 +4,7 @@
 #include "core/loop.h"
 #include "core/vectors.h"
 #include "core/workspace_map.h"
+#include "input/key_codes.h"
 #include "platform/pc.h"
 #include "platform/rom.h"
 #include "sound/sound.h"
@@ -49,47 +50,6 @@ void write_alt_texts(PC& pc) {
     entry[0] = uint8_t(n);
     for (int k = 0; k < n; ++k) entry[1 + k] = uint8_t(kAltTexts[i][k]);
   }
-}
-
-// Dialect code of an extended key's scan code; 0: ignored.
-uint8_t translate_scan(uint8_t scan) {
-  static constexpr uint8_t kAltRow1[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P'};
-  static constexpr uint8_t kAltRow2[] = {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L'};
-  static constexpr uint8_t kAltRow3[] = {'Z', 'X', 'C', 'V', 'B', 'N', 'M'};
-  if (scan == 0x03) return 0x90;
-  if (scan == 0x0F) return 0x9B;
-  if (scan >= 0x10 && scan <= 0x19) return uint8_t(0xE0 + kAltRow1[scan - 0x10] - '@');
-  if (scan >= 0x1E && scan <= 0x26) return uint8_t(0xE0 + kAltRow2[scan - 0x1E] - '@');
-  if (scan >= 0x2C && scan <= 0x32) return uint8_t(0xE0 + kAltRow3[scan - 0x2C] - '@');
-  if (scan == 0x35) return 0xFB;
-  if (scan >= 0x3B && scan <= 0x44) return uint8_t(0x91 + scan - 0x3B);
-  switch (scan) {
-    case 0x47: return 0x82;
-    case 0x48: return 0x8B;
-    case 0x49: return 0x84;
-    case 0x4B: return 0x88;
-    case 0x4D: return 0x89;
-    case 0x4F: return 0x83;
-    case 0x50: return 0x8A;
-    case 0x51: return 0x85;
-    case 0x52: return 0x86;
-    case 0x53: return 0x87;
-    case 0x73: return 0x80;
-    case 0x74: return 0x81;
-    case 0x75: return 0x9D;
-    case 0x76: return 0x9F;
-    case 0x77: return 0x9C;
-    case 0x81: return 0xD0;
-    case 0x82: return 0xDA;
-    case 0x83: return 0xDB;
-    case 0x84: return 0x9E;
-    default: break;
-  }
-  if (scan >= 0x54 && scan <= 0x5D) return uint8_t(0xA1 + scan - 0x54);
-  if (scan >= 0x5E && scan <= 0x67) return uint8_t(0xB1 + scan - 0x5E);
-  if (scan >= 0x68 && scan <= 0x71) return uint8_t(0xC1 + scan - 0x68);
-  if (scan >= 0x78 && scan <= 0x80) return uint8_t(0xD1 + scan - 0x78);
-  return 0;
 }
 
 // The next character of the expansion in progress (fkey_count non-zero).
@@ -178,16 +138,17 @@ bool key_poll(Interp& in, Key& key) {
   if (!kb.dos_direct_input(scan)) return false;
   const uint8_t code = translate_scan(scan);
   if (code == 0) return false;
-  if (code >= 0xE1) {
-    const uint16_t entry = uint16_t(rom::alt_key_texts + kAltTable.offset[code - 0xE1]);
+  if (code > key_code::alt_letters) {
+    const uint16_t entry =
+        uint16_t(rom::alt_key_texts + kAltTable.offset[code - key_code::alt_letters - 1]);
     key = Key{code, 0};
     if (start_expansion(in, rom::segment, uint16_t(entry + 1), *rom_bytes(in.pc, entry)))
       key = next_expansion_char(in);
     return true;
   }
   key = Key{code, 0};
-  if (code >= 0x9C) return true;
-  int number = code ^ 0x90;
+  if (code > key_code::last_programmable) return true;
+  int number = code ^ key_code::programmable_xor;
   if (number >= kFunctionKeys) number -= 12;
   uint16_t text;
   uint8_t length;

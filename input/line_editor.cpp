@@ -7,6 +7,7 @@
 #include "core/poll.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
+#include "input/key_codes.h"
 #include "input/keys.h"
 #include "platform/pc.h"
 #include "screen/char_defs.h"
@@ -20,11 +21,6 @@ constexpr int kLineEnd = 255;         // the byte that only ever holds a CR
 constexpr int kRepeatToEnd = 0x7FFF;  // repeats until the line's start or end
 constexpr int kCopyRows = 25;
 
-// Extended key codes the editor acts on.
-enum : uint8_t {
-  kCtrlLeft = 0x80, kCtrlRight = 0x81, kIns = 0x86, kDel = 0x87, kLeft = 0x88,
-  kRight = 0x89, kDown = 0x8A, kUp = 0x8B, kShiftTab = 0x9B,
-};
 
 struct ScreenPos {
   uint8_t row, column;
@@ -77,19 +73,19 @@ class LineEditor {
   bool act(const Key& key, int& repeat) {
     if (key.extended()) {
       switch (key.code) {
-        case kLeft: repeat = 0; return move_left();
-        case kRight: repeat = 0; return move_right();
-        case kUp: return move_left();
-        case kDown: return move_right();
-        case kCtrlLeft: repeat = kRepeatToEnd; return move_left();
-        case kCtrlRight: repeat = kRepeatToEnd; return move_right();
-        case kDel: repeat = 0; return delete_at();
-        case kIns:
+        case key_code::left: repeat = 0; return move_left();
+        case key_code::right: repeat = 0; return move_right();
+        case key_code::up: return move_left();
+        case key_code::down: return move_right();
+        case key_code::ctrl_left: repeat = kRepeatToEnd; return move_left();
+        case key_code::ctrl_right: repeat = kRepeatToEnd; return move_right();
+        case key_code::del: repeat = 0; return delete_at();
+        case key_code::insert:
           repeat = 0;
           flags() ^= cell::flag_overwrite;
           set_cursor_shape(in_);
           return true;
-        case kShiftTab: repeat = 0; return true;
+        case key_code::shift_tab: repeat = 0; return true;
         default: repeat = 0; insert(key.code); return true;
       }
     }
@@ -229,16 +225,16 @@ class LineEditor {
     const int last_column = columns() - 1;
     int row = copy_.row, column = copy_.column;
     switch (code) {
-      case kLeft:
+      case key_code::left:
         column = column == 0 ? last_column : column - 1;
         break;
-      case kRight:
+      case key_code::right:
         if (++column > last_column) {
           column = 0;
           row = (row + 1) % kCopyRows;
         }
         break;
-      case kUp: row = (row + kCopyRows - 1) % kCopyRows; break;
+      case key_code::up: row = (row + kCopyRows - 1) % kCopyRows; break;
       default: row = (row + 1) % kCopyRows; break;
     }
     copy_ = ScreenPos{uint8_t(row), uint8_t(column)};
@@ -248,7 +244,7 @@ class LineEditor {
   // cursor moves one place right.
   uint8_t copy_character() {
     const uint8_t c = uint8_t(in_.pc.video_bios.char_at(page(), copy_.row, copy_.column));
-    move_copy_cursor(kRight);
+    move_copy_cursor(key_code::right);
     return c == 0 ? uint8_t(' ') : c;
   }
 
@@ -271,11 +267,11 @@ class LineEditor {
       }
       if (!key.extended()) return key;
       switch (key.code) {
-        case kLeft:
-        case kRight:
-        case kUp:
-        case kDown: move_copy_cursor(key.code); continue;
-        case kShiftTab: copying_ = false; continue;
+        case key_code::left:
+        case key_code::right:
+        case key_code::up:
+        case key_code::down: move_copy_cursor(key.code); continue;
+        case key_code::shift_tab: copying_ = false; continue;
         default: return key;
       }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/scan_codes.h"
 #include "platform/transcript.h"
 
 namespace zrk {
@@ -45,18 +46,20 @@ struct Sequence {
 };
 
 constexpr Sequence kSequences[] = {
-    {"[A", 0x48}, {"[B", 0x50}, {"[C", 0x4D}, {"[D", 0x4B},
-    {"OA", 0x48}, {"OB", 0x50}, {"OC", 0x4D}, {"OD", 0x4B},
-    {"[H", 0x47}, {"[F", 0x4F}, {"OH", 0x47}, {"OF", 0x4F},
-    {"[1~", 0x47}, {"[2~", 0x52}, {"[3~", 0x53}, {"[4~", 0x4F},
-    {"[5~", 0x49}, {"[6~", 0x51}, {"[7~", 0x47}, {"[8~", 0x4F},
-    {"OP", 0x3B}, {"OQ", 0x3C}, {"OR", 0x3D}, {"OS", 0x3E},
-    {"[11~", 0x3B}, {"[12~", 0x3C}, {"[13~", 0x3D}, {"[14~", 0x3E},
-    {"[15~", 0x3F}, {"[17~", 0x40}, {"[18~", 0x41}, {"[19~", 0x42},
-    {"[20~", 0x43}, {"[21~", 0x44}, {"[Z", 0x0F},
-    {"[1;5C", 0x74}, {"[1;5D", 0x73}, {"[1;5H", 0x77}, {"[1;5F", 0x75},
-    {"[5;5~", 0x84}, {"[6;5~", 0x76},
-    {"[1;2P", 0x54}, {"[1;2Q", 0x55}, {"[1;2R", 0x56}, {"[1;2S", 0x57},
+    {"[A", scan::up}, {"[B", scan::down}, {"[C", scan::right}, {"[D", scan::left},
+    {"OA", scan::up}, {"OB", scan::down}, {"OC", scan::right}, {"OD", scan::left},
+    {"[H", scan::home}, {"[F", scan::end}, {"OH", scan::home}, {"OF", scan::end},
+    {"[1~", scan::home}, {"[2~", scan::insert}, {"[3~", scan::del}, {"[4~", scan::end},
+    {"[5~", scan::page_up}, {"[6~", scan::page_down}, {"[7~", scan::home}, {"[8~", scan::end},
+    {"OP", scan::f1}, {"OQ", scan::f1 + 1}, {"OR", scan::f1 + 2}, {"OS", scan::f1 + 3},
+    {"[11~", scan::f1}, {"[12~", scan::f1 + 1}, {"[13~", scan::f1 + 2}, {"[14~", scan::f1 + 3},
+    {"[15~", scan::f1 + 4}, {"[17~", scan::f1 + 5}, {"[18~", scan::f1 + 6}, {"[19~", scan::f1 + 7},
+    {"[20~", scan::f1 + 8}, {"[21~", scan::f1 + 9}, {"[Z", scan::tab},
+    {"[1;5C", scan::ctrl_right}, {"[1;5D", scan::ctrl_left},
+    {"[1;5H", scan::ctrl_home}, {"[1;5F", scan::ctrl_end},
+    {"[5;5~", scan::ctrl_page_up}, {"[6;5~", scan::ctrl_page_down},
+    {"[1;2P", scan::shift_f1}, {"[1;2Q", scan::shift_f1 + 1},
+    {"[1;2R", scan::shift_f1 + 2}, {"[1;2S", scan::shift_f1 + 3},
 };
 
 }  // namespace
@@ -70,7 +73,7 @@ void TerminalKeyDecoder::decode(bool stale, std::vector<Key>& out) {
     if (b == 0x1B) {
       if (rest == 0) {
         if (!stale) break;
-        key(27, 0x01);
+        key(27, scan::escape);
         ++i;
         continue;
       }
@@ -94,22 +97,22 @@ void TerminalKeyDecoder::decode(bool stale, std::vector<Key>& out) {
         i += 2;
         continue;
       }
-      key(27, 0x01);
+      key(27, scan::escape);
       ++i;
       continue;
     }
     if (b == 0x7F || b == 0x08) {
-      key(8, 0x0E);
+      key(8, scan::backspace);
       ++i;
       continue;
     }
     if (b == '\r' || b == '\n') {
-      key(13, 0x1C);
+      key(13, scan::enter);
       ++i;
       continue;
     }
     if (b < 0x20) {  // Ctrl-letter and the like; Ctrl-2 gives NUL
-      if (b == 0) key(0, 0x03);
+      if (b == 0) key(0, scan::ctrl_2);
       else key(b, scan_code_of(b));
       ++i;
       continue;

@@ -14,31 +14,17 @@ namespace {
 
 constexpr uint32_t kBda = 0x400;
 
-// Scan codes of the main block, US layout: unshifted and shifted rows.
-constexpr char kRow1[] = "1234567890-=";    // 02h..0Dh
-constexpr char kRow1s[] = "!@#$%^&*()_+";
-constexpr char kRowQ[] = "qwertyuiop[]";    // 10h..1Bh
-constexpr char kRowQs[] = "QWERTYUIOP{}";
-constexpr char kRowA[] = "asdfghjkl;'`";    // 1Eh..29h
-constexpr char kRowAs[] = "ASDFGHJKL:\"~";
-constexpr char kRowZ[] = "\\zxcvbnm,./";    // 2Bh..35h
-constexpr char kRowZs[] = "|ZXCVBNM<>?";
-
-uint8_t find_in(const char* row, const char* shifted, uint8_t ch, uint8_t first) {
-  for (int i = 0; row[i]; ++i)
-    if (uint8_t(row[i]) == ch || uint8_t(shifted[i]) == ch) return uint8_t(first + i);
-  return 0;
-}
-
 struct NamedKey {
   const char* name;
   uint8_t scan;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Left", 0x4B}, {"Right", 0x4D}, {"Up", 0x48}, {"Down", 0x50}, {"Home", 0x47},
-    {"End", 0x4F}, {"PgUp", 0x49}, {"PgDn", 0x51}, {"Ins", 0x52}, {"Del", 0x53},
-    {"Ctrl-Left", 0x73}, {"Ctrl-Right", 0x74}, {"Shift-Tab", 0x0F},
+    {"Left", scan::left},       {"Right", scan::right},          {"Up", scan::up},
+    {"Down", scan::down},       {"Home", scan::home},            {"End", scan::end},
+    {"PgUp", scan::page_up},    {"PgDn", scan::page_down},       {"Ins", scan::insert},
+    {"Del", scan::del},         {"Ctrl-Left", scan::ctrl_left},  {"Ctrl-Right", scan::ctrl_right},
+    {"Shift-Tab", scan::tab},
 };
 
 int hex_digit(char c) {
@@ -80,7 +66,7 @@ bool braced_event(std::string_view name, ScriptEvent& e) {
   if (name.size() >= 2 && name[0] == 'F') {
     uint32_t n;
     if (parse_number(name.substr(1), n) && n >= 1 && n <= 10) {
-      e = key_event(0, uint8_t(0x3B + n - 1));
+      e = key_event(0, uint8_t(scan::f1 + n - 1));
       return true;
     }
   }
@@ -127,40 +113,21 @@ const char* const kKeyNamesHelp =
     "{F1}..{F10}, {Left}, {Right}, {Up}, {Down}, {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, "
     "{Ctrl-Left}, {Ctrl-Right}, {Shift-Tab}, {Alt-A}..{Alt-Z}, {Click:X,Y}, {Wait:N}";
 
-uint8_t scan_code_of(uint8_t ch) {
-  switch (ch) {
-    case 27: return 0x01;
-    case 8: return 0x0E;
-    case 9: return 0x0F;
-    case 13: return 0x1C;
-    case 10: return 0x1C;
-    case ' ': return 0x39;
-    default: break;
-  }
-  if (ch >= 1 && ch <= 26) ch = uint8_t('a' + ch - 1);  // Ctrl-letter
-  uint8_t s;
-  if ((s = find_in(kRow1, kRow1s, ch, 0x02))) return s;
-  if ((s = find_in(kRowQ, kRowQs, ch, 0x10))) return s;
-  if ((s = find_in(kRowA, kRowAs, ch, 0x1E))) return s;
-  if ((s = find_in(kRowZ, kRowZs, ch, 0x2B))) return s;
-  return 0;
-}
-
 std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes, std::string* error) {
   std::vector<ScriptEvent> events;
   for (size_t i = 0; i < text.size(); ++i) {
     uint8_t c = uint8_t(text[i]);
     if (!escapes) {
-      events.push_back(c == '\n' ? key_event(13, 0x1C) : char_event(c));
+      events.push_back(c == '\n' ? key_event(13, scan::enter) : char_event(c));
       continue;
     }
     if (c == '\\' && i + 1 < text.size()) {
       char e = text[i + 1];
       switch (e) {
-        case 'r': events.push_back(key_event(13, 0x1C)); ++i; continue;
-        case 'e': events.push_back(key_event(27, 0x01)); ++i; continue;
-        case 't': events.push_back(key_event(9, 0x0F)); ++i; continue;
-        case 'b': events.push_back(key_event(8, 0x0E)); ++i; continue;
+        case 'r': events.push_back(key_event(13, scan::enter)); ++i; continue;
+        case 'e': events.push_back(key_event(27, scan::escape)); ++i; continue;
+        case 't': events.push_back(key_event(9, scan::tab)); ++i; continue;
+        case 'b': events.push_back(key_event(8, scan::backspace)); ++i; continue;
         case '\\': events.push_back(char_event('\\')); ++i; continue;
         case 'x':
           if (i + 3 < text.size() && hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {

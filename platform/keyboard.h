@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/screen_watch.h"
+#include "platform/scan_codes.h"
 #include "platform/unwind.h"
 
 namespace zrk {
@@ -62,8 +63,6 @@ std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes = 
 // The braced names, for messages.
 extern const char* const kKeyNamesHelp;
 
-// Scan code of an ordinary character as a US PC keyboard gives it.
-uint8_t scan_code_of(uint8_t ch);
 
 class Keyboard {
  public:

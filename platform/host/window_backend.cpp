@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/key_text.h"
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 
 namespace zrk {
 
@@ -28,21 +29,21 @@ constexpr const char* kPointer[] = {
 // Scan code of an SDL key that is not typed as text; 0 for none.
 uint8_t extended_scan(SDL_Keycode k) {
   switch (k) {
-    case SDLK_LEFT: return 0x4B;
-    case SDLK_RIGHT: return 0x4D;
-    case SDLK_UP: return 0x48;
-    case SDLK_DOWN: return 0x50;
-    case SDLK_HOME: return 0x47;
-    case SDLK_END: return 0x4F;
-    case SDLK_PAGEUP: return 0x49;
-    case SDLK_PAGEDOWN: return 0x51;
-    case SDLK_INSERT: return 0x52;
-    case SDLK_DELETE: return 0x53;
+    case SDLK_LEFT: return scan::left;
+    case SDLK_RIGHT: return scan::right;
+    case SDLK_UP: return scan::up;
+    case SDLK_DOWN: return scan::down;
+    case SDLK_HOME: return scan::home;
+    case SDLK_END: return scan::end;
+    case SDLK_PAGEUP: return scan::page_up;
+    case SDLK_PAGEDOWN: return scan::page_down;
+    case SDLK_INSERT: return scan::insert;
+    case SDLK_DELETE: return scan::del;
     default: break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F10) return uint8_t(0x3B + (k - SDLK_F1));
-  if (k == SDLK_F11) return 0x85;
-  if (k == SDLK_F12) return 0x86;
+  if (k >= SDLK_F1 && k <= SDLK_F10) return uint8_t(scan::f1 + (k - SDLK_F1));
+  if (k == SDLK_F11) return scan::f11;
+  if (k == SDLK_F12) return scan::f12;
   return 0;
 }
 
@@ -246,17 +247,17 @@ class WindowBackend final : public Backend {
     if (uint8_t scan = extended_scan(sym)) {
       if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         int n = int(sym - SDLK_F1);
-        if (alt) scan = uint8_t(0x68 + n);
-        else if (ctrl) scan = uint8_t(0x5E + n);
-        else if (shift) scan = uint8_t(0x54 + n);
+        if (alt) scan = uint8_t(scan::alt_f1 + n);
+        else if (ctrl) scan = uint8_t(scan::ctrl_f1 + n);
+        else if (shift) scan = uint8_t(scan::shift_f1 + n);
       } else if (ctrl) {
         switch (sym) {
-          case SDLK_LEFT: scan = 0x73; break;
-          case SDLK_RIGHT: scan = 0x74; break;
-          case SDLK_HOME: scan = 0x77; break;
-          case SDLK_END: scan = 0x75; break;
-          case SDLK_PAGEUP: scan = 0x84; break;
-          case SDLK_PAGEDOWN: scan = 0x76; break;
+          case SDLK_LEFT: scan = scan::ctrl_left; break;
+          case SDLK_RIGHT: scan = scan::ctrl_right; break;
+          case SDLK_HOME: scan = scan::ctrl_home; break;
+          case SDLK_END: scan = scan::ctrl_end; break;
+          case SDLK_PAGEUP: scan = scan::ctrl_page_up; break;
+          case SDLK_PAGEDOWN: scan = scan::ctrl_page_down; break;
           default: break;
         }
       }
@@ -265,22 +266,22 @@ class WindowBackend final : public Backend {
     }
     switch (sym) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: key(13, 0x1C); return;
-      case SDLK_ESCAPE: key(27, 0x01); return;
-      case SDLK_BACKSPACE: key(8, 0x0E); return;
+      case SDLK_KP_ENTER: key(13, scan::enter); return;
+      case SDLK_ESCAPE: key(27, scan::escape); return;
+      case SDLK_BACKSPACE: key(8, scan::backspace); return;
       case SDLK_TAB:
-        if (shift) key(0, 0x0F);
-        else key(9, 0x0F);
+        if (shift) key(0, scan::tab);
+        else key(9, scan::tab);
         return;
       default: break;
     }
     if (alt || ctrl) text_taken_ = true;
     if (alt && !ctrl) {
       if (sym >= SDLK_a && sym <= SDLK_z) key(0, scan_code_of(uint8_t('a' + (sym - SDLK_a))));
-      else if (sym >= SDLK_1 && sym <= SDLK_9) key(0, uint8_t(0x78 + (sym - SDLK_1)));
-      else if (sym == SDLK_0) key(0, 0x81);
-      else if (sym == SDLK_MINUS) key(0, 0x82);
-      else if (sym == SDLK_EQUALS) key(0, 0x83);
+      else if (sym >= SDLK_1 && sym <= SDLK_9) key(0, uint8_t(scan::alt_1 + (sym - SDLK_1)));
+      else if (sym == SDLK_0) key(0, scan::alt_0);
+      else if (sym == SDLK_MINUS) key(0, scan::alt_minus);
+      else if (sym == SDLK_EQUALS) key(0, scan::alt_equals);
       return;
     }
     if (ctrl && !alt) {
@@ -288,17 +289,17 @@ class WindowBackend final : public Backend {
         uint8_t c = uint8_t('a' + (sym - SDLK_a));
         key(uint8_t(c - 'a' + 1), scan_code_of(c));
       } else if (sym == SDLK_2) {
-        key(0, 0x03);
+        key(0, scan::ctrl_2);
       } else if (sym == SDLK_LEFTBRACKET) {
-        key(27, 0x1A);
+        key(27, scan_code_of('['));
       } else if (sym == SDLK_BACKSLASH) {
-        key(28, 0x2B);
+        key(28, scan_code_of('\\'));
       } else if (sym == SDLK_RIGHTBRACKET) {
-        key(29, 0x1B);
+        key(29, scan_code_of(']'));
       } else if (sym == SDLK_6) {
-        key(30, 0x07);
+        key(30, scan_code_of('6'));
       } else if (sym == SDLK_MINUS) {
-        key(31, 0x0C);
+        key(31, scan_code_of('-'));
       }
     }
   }
