@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/workspace_map.h"
+#include "platform/host_stop.h"
 #include "platform/pc.h"
 
 namespace zrk {
@@ -29,7 +30,7 @@ void run_statements(Interp& in, bool at_line) {
       escape_lookahead(in);
     }
     check_critical_and_escape(in);
-    if (--in.statements_left == 0) [[unlikely]] exit_to_dos(in);
+    if (--in.statements_left == 0 || host_stop_signal() != 0) [[unlikely]] exit_to_dos(in);
 
     uint8_t c;
     do {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/host_stop.h"
 #include "platform/pc.h"
 
 namespace zrk {
@@ -255,6 +256,7 @@ bool Keyboard::head_wait_over() {
 
 void Keyboard::pump_host() {
   if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input();
+  if (host_stop_signal() != 0) end_of_input();
   pc_.timer.service();
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "core/loop.h"
 #include "core/poll.h"
 #include "core/workspace_map.h"
+#include "platform/host_stop.h"
 #include "platform/pc.h"
 
 namespace zrk {
@@ -13,7 +15,8 @@ namespace {
 constexpr uint64_t kEscapeAfterMs = 1000;
 
 // The CPU's poll hook while a run-time is attached: the platform's hook
-// (host events, timer ticks), then the Escape check for long runs.
+// (host events, timer ticks), a stop the host asked for, then the Escape
+// check for long runs.
 struct RunawayCheck {
   Interp* in;
   std::function<void()> platform;
@@ -22,6 +25,7 @@ struct RunawayCheck {
 
   void operator()() {
     if (platform) platform();
+    if (host_stop_signal() != 0) exit_to_dos(*in);
     if (in->pc.cpu.running()) check();
   }
 

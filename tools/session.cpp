@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "core/native_stack.h"
 #include "core/workspace_map.h"
 #include "platform/host/host.h"
+#include "platform/host_stop.h"
 #include "platform/pc.h"
 #include "system/install.h"
 #include "system/startup.h"
@@ -62,6 +64,15 @@ void run_on_large_stack(Run& run) {
   pthread_attr_destroy(&attr);
   if (started) pthread_join(thread, nullptr);
   else run_interpreter(&run);
+}
+
+const char* signal_name(int signal) {
+  switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
 }
 
 std::string current_folder() {
@@ -142,7 +153,10 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
   Run run;
   run.in = &in;
   run.body = body;
+  // Installed after the backend, whose library may have its own handlers.
+  install_host_stop_signals();
   run_on_large_stack(run);
+  restore_host_stop_signals();
   if (backend) {
     backend->refresh();
     backend.reset();
@@ -150,6 +164,8 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
   pc->transcript.flush();
   std::fflush(stdout);
   if (!untrapped.empty()) host_message(untrapped, name);
+  const int stop_signal = host_stop_signal();
+  if (stop_signal != 0) host_message(std::string("stopped by ") + signal_name(stop_signal));
   pc->dos.set_printer(nullptr);
   printer.reset();
   if (run.status != 0) {
@@ -164,7 +180,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     host_message("--screen-text: cannot write " + options.screen_text);
     return exit_status::host_problem;
   }
-  return in.exit_status;
+  return stop_signal != 0 ? 128 + stop_signal : in.exit_status;
 }
 
 }  // namespace zrk

@@ -1,0 +1,20 @@
+// Requests from outside to end the run: SIGTERM, SIGINT and SIGHUP are
+// recorded, and the run takes the request at its next statement, keyboard
+// look or wait, or machine-code poll, leaving through the exit path. The
+// same signal again while that runs ends the process at once.
+#pragma once
+
+namespace zrk {
+
+// Installs (and later restores) the handlers of the three signals.
+void install_host_stop_signals();
+void restore_host_stop_signals();
+
+// The signal that asked the run to end, or 0.
+int host_stop_signal();
+
+// What the handler does on a first signal; clear_host_stop forgets it.
+void request_host_stop(int signal);
+void clear_host_stop();
+
+}  // namespace zrk
