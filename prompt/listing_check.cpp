@@ -178,16 +178,16 @@ class Checker {
         continue;
       }
       if (c == tok::kDef) {
-        if (p != line + 3) {
-          add(l.listing_line, "DEF does not start its line, so the definition is never found");
-          continue;
-        }
+        const bool found = p == line + 3;  // only a DEF that starts its line is looked for
+        if (!found) add(l.listing_line, "DEF does not start its line, so the definition is never found");
         const uint8_t* q = p + 1;
         while (q < end && *q == ' ') ++q;
-        if (q < end && (*q == tok::kFn || *q == tok::kProc) && q + 1 < end && is_name_char(q[1]))
-          define(l, *q, definition_name(q + 1, end));
-        p = q;  // the name after it is a definition, not a call
-        if (p < end && (*p == tok::kFn || *p == tok::kProc)) skip_name(p, end);
+        if (q < end && (*q == tok::kFn || *q == tok::kProc)) {
+          // The name after it is a definition, not a call.
+          if (found && q + 1 < end && is_name_char(q[1])) define(l, *q, definition_name(q + 1, end));
+          p = q;
+          skip_name(p, end);
+        }
         continue;
       }
       if (c == tok::kFn || c == tok::kProc) {
