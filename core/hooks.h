@@ -7,6 +7,7 @@
 namespace zrk {
 
 struct Interp;
+struct GraphicsHooks;
 enum class Next : uint8_t;
 
 struct Hooks {
@@ -29,6 +30,8 @@ struct Hooks {
   // sequence still waiting for parameters (screen).
   void (*builtin_write_char)(Interp&, uint8_t) = nullptr;
   void (*vdu_abandon_sequence)(Interp&) = nullptr;
+  // The graphics folder's entries for the VDU driver (screen/graphics_hooks.h).
+  const GraphicsHooks* graphics = nullptr;
   // The next byte of the open *EXEC file, which closes at its end (os).
   uint8_t (*exec_read_byte)(Interp&) = nullptr;
 

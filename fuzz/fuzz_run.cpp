@@ -11,10 +11,10 @@
 
 #include "core/errors.h"
 #include "core/interp.h"
-#include "core/listing.h"
 #include "core/loop.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "prompt/listing.h"
 #include "system/install.h"
 #include "system/startup.h"
 #include "tools/program_prefix.h"

@@ -1,10 +1,23 @@
 #include "core/install.h"
 #include "core/tokens.h"
+#include "graphics/coords.h"
 #include "graphics/graphics_statements.h"
+#include "graphics/gtext.h"
+#include "screen/graphics_hooks.h"
 
 namespace zrk {
 
+namespace {
+
+constexpr GraphicsHooks kGraphicsHooks = {
+    graphics_default_state, gcol, clear_graphics, plot, graphics_window, graphics_origin,
+    gtext_char, gtext_control,
+};
+
+}  // namespace
+
 void install_graphics_handlers(Interp& in) {
+  in.hooks.graphics = &kGraphicsHooks;
   set_statement(in, tok::kClg, statement_clg);
   set_statement(in, tok::kDraw, statement_draw);
   set_statement(in, tok::kGcol, statement_gcol);

@@ -3,7 +3,7 @@
 #include "core/interp.h"
 #include "core/workspace_map.h"
 #include "graphics/canvas.h"
-#include "graphics/font.h"
+#include "screen/font.h"
 #include "screen/vdu_cells.h"
 
 namespace zrk {
@@ -92,6 +92,19 @@ void gtext_return(Interp& in) { in.set_word(vdu::gcursor_x, in.word(vdu::gwin_le
 void gtext_home(Interp& in) {
   in.set_word(vdu::gcursor_x, in.word(vdu::gwin_left));
   in.set_word(vdu::gcursor_y, in.word(vdu::gwin_top));
+}
+
+void gtext_control(Interp& in, uint8_t code) {
+  switch (code) {
+    case 8: gtext_back(in); break;
+    case 9: gtext_forward(in); break;
+    case 10: gtext_down(in); break;
+    case 11: gtext_up(in); break;
+    case 13: gtext_return(in); break;
+    case 30: gtext_home(in); break;
+    case 127: gtext_delete(in); break;
+    default: break;
+  }
 }
 
 }  // namespace zrk

@@ -16,5 +16,7 @@ void gtext_down(Interp& in);
 void gtext_up(Interp& in);
 void gtext_return(Interp& in);
 void gtext_home(Interp& in);
+// DELETE (127) or the movement of code 8, 9, 10, 11, 13 or 30.
+void gtext_control(Interp& in, uint8_t code);
 
 }  // namespace zrk

@@ -5,20 +5,20 @@
 
 #include "core/errors.h"
 #include "core/interp.h"
-#include "core/listing.h"
 #include "core/output.h"
 #include "core/poll.h"
 #include "core/program.h"
-#include "statements/program_statements.h"
 #include "core/stack_space.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "os/channels.h"
 #include "platform/pc.h"
+#include "prompt/listing.h"
 #include "prompt/renumber.h"
 #include "prompt/session.h"
 #include "prompt/store_edit.h"
+#include "statements/program_statements.h"
 
 namespace zrk {
 

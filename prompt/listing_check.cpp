@@ -5,10 +5,10 @@
 #include <set>
 
 #include "core/keywords.h"
-#include "core/listing.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "prompt/listing.h"
 
 namespace zrk {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "prompt/listing.h"
 
 namespace zrk {
 

@@ -5,20 +5,20 @@
 #include "core/error_trap.h"
 #include "core/errors.h"
 #include "core/interp.h"
-#include "core/listing.h"
 #include "core/loop.h"
-#include "statements/run.h"
 #include "core/output.h"
 #include "core/program.h"
 #include "core/stack_space.h"
-#include "system/startup.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
 #include "core/workspace_map.h"
 #include "input/line_editor.h"
 #include "memory/variables.h"
 #include "prompt/immediate_commands.h"
+#include "prompt/listing.h"
 #include "prompt/store_edit.h"
+#include "statements/run.h"
+#include "system/startup.h"
 
 namespace zrk {
 

@@ -2,8 +2,8 @@
 
 #include "core/interp.h"
 #include "core/workspace_map.h"
-#include "graphics/font.h"
 #include "platform/pc.h"
+#include "screen/font.h"
 
 namespace zrk {
 

@@ -1,8 +1,8 @@
 #include "screen/colours.h"
 
 #include "core/interp.h"
-#include "graphics/coords.h"
 #include "platform/pc.h"
+#include "screen/graphics_hooks.h"
 #include "screen/vdu_cells.h"
 
 namespace zrk {
@@ -74,8 +74,8 @@ void set_palette(Interp& in, uint8_t l, uint8_t p, uint8_t r, uint8_t g, uint8_t
 }
 
 void default_colours(Interp& in, uint8_t p) {
-  gcol(in, 0, 7);
-  gcol(in, 0, 128);
+  graphics(in).gcol(in, 0, 7);
+  graphics(in).gcol(in, 0, 128);
   in.ws[vdu::text_attr] = 7;
   VideoBios& bios = in.pc.video_bios;
   if (p >= 4) {

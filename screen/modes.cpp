@@ -3,10 +3,10 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/workspace_map.h"
-#include "graphics/coords.h"
 #include "platform/pc.h"
 #include "screen/char_defs.h"
 #include "screen/colours.h"
+#include "screen/graphics_hooks.h"
 #include "screen/text_screen.h"
 #include "screen/vdu_cells.h"
 
@@ -76,7 +76,7 @@ void init_for_current_mode(Interp& in) {
   set_cursor_shape(in);
   paged_mode_off(in);
   in.ws[cell::sys_flags] &= uint8_t(~cell::flag_vdu5);
-  graphics_default_state(in);
+  graphics(in).default_state(in);
   text_default_window(in);
 }
 

@@ -2,11 +2,10 @@
 
 #include "core/interp.h"
 #include "core/workspace_map.h"
-#include "graphics/coords.h"
-#include "graphics/gtext.h"
 #include "platform/pc.h"
 #include "screen/char_defs.h"
 #include "screen/colours.h"
+#include "screen/graphics_hooks.h"
 #include "screen/modes.h"
 #include "screen/text_screen.h"
 #include "screen/vdu_cells.h"
@@ -43,7 +42,7 @@ int16_t param_word(Interp& in, int count, int n) {
 void display(Interp& in, uint8_t c) {
   in.pc.transcript.displayed(c);
   if (text_at_graphics_cursor(in))
-    gtext_char(in, c);
+    graphics(in).text_char(in, c);
   else
     text_put_char(in, c);
 }
@@ -60,20 +59,20 @@ void execute(Interp& in, uint8_t c) {
       break;
     case 6: set_flag(in, cell::flag_vdu_disabled, false); break;
     case 7: in.pc.video_bios.teletype(7, 0); break;
-    case 8: gtext ? gtext_back(in) : text_back(in); break;
-    case 9: gtext ? gtext_forward(in) : text_forward(in); break;
+    case 8: gtext ? graphics(in).text_control(in, c) : text_back(in); break;
+    case 9: gtext ? graphics(in).text_control(in, c) : text_forward(in); break;
     case 10:
       in.pc.transcript.line_feed();
-      gtext ? gtext_down(in) : text_down(in);
+      gtext ? graphics(in).text_control(in, c) : text_down(in);
       break;
-    case 11: gtext ? gtext_up(in) : text_up(in); break;
+    case 11: gtext ? graphics(in).text_control(in, c) : text_up(in); break;
     case 12: text_clear(in); break;
-    case 13: gtext ? gtext_return(in) : text_return(in); break;
+    case 13: gtext ? graphics(in).text_control(in, c) : text_return(in); break;
     case 14: paged_mode_on(in); break;
     case 15: paged_mode_off(in); break;
-    case 16: clear_graphics(in); break;
+    case 16: graphics(in).clear(in); break;
     case 17: text_colour(in, param(in, 1, 0)); break;
-    case 18: gcol(in, param(in, 2, 0), param(in, 2, 1)); break;
+    case 18: graphics(in).gcol(in, param(in, 2, 0), param(in, 2, 1)); break;
     case 19:
       set_palette(in, param(in, 5, 0), param(in, 5, 1), param(in, 5, 2), param(in, 5, 3),
                   param(in, 5, 4));
@@ -83,21 +82,22 @@ void execute(Interp& in, uint8_t c) {
     case 22: select_mode(in, param(in, 1, 0)); break;
     case 23: define_character(in, param(in, 9, 0), in.ws + vdu::param(9, 1)); break;
     case 24:
-      graphics_window(in, param_word(in, 8, 0), param_word(in, 8, 2), param_word(in, 8, 4),
-                      param_word(in, 8, 6));
+      graphics(in).window(in, param_word(in, 8, 0), param_word(in, 8, 2), param_word(in, 8, 4),
+                          param_word(in, 8, 6));
       break;
     case 25:
-      if (graphics_class(in)) plot(in, param(in, 5, 0), param_word(in, 5, 1), param_word(in, 5, 3));
+      if (graphics_class(in))
+        graphics(in).plot(in, param(in, 5, 0), param_word(in, 5, 1), param_word(in, 5, 3));
       break;
     case 26:
-      graphics_default_state(in);
+      graphics(in).default_state(in);
       text_default_window(in);
       text_home(in);
       break;
     case 27: display(in, param(in, 1, 0)); break;
     case 28: text_window(in, param(in, 4, 0), param(in, 4, 1), param(in, 4, 2), param(in, 4, 3)); break;
-    case 29: graphics_origin(in, param_word(in, 4, 0), param_word(in, 4, 2)); break;
-    case 30: gtext ? gtext_home(in) : text_home(in); break;
+    case 29: graphics(in).origin(in, param_word(in, 4, 0), param_word(in, 4, 2)); break;
+    case 30: gtext ? graphics(in).text_control(in, c) : text_home(in); break;
     case 31: text_move(in, param(in, 2, 0), param(in, 2, 1)); break;
     default: break;
   }
@@ -115,7 +115,7 @@ void printable(Interp& in, uint8_t c) {
   printer_echo(in, c);
   if (in.flags() & cell::flag_vdu_disabled) return;
   if (c == 127) {
-    text_at_graphics_cursor(in) ? gtext_delete(in) : text_delete(in);
+    text_at_graphics_cursor(in) ? graphics(in).text_control(in, c) : text_delete(in);
     return;
   }
   display(in, c);

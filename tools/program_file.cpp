@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/listing.h"
 #include "core/program.h"
+#include "prompt/listing.h"
 
 namespace zrk {
 

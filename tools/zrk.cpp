@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listing.h"
+#include "prompt/listing.h"
 #include "tools/bound_program.h"
 #include "tools/host_messages.h"
 #include "tools/host_options.h"

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/listing.h"
 #include "fuzz/fuzz_run.h"
+#include "prompt/listing.h"
 #include "tools/program_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -35,21 +35,11 @@ inline const std::vector<Layer> kLayers = {
                 "input", "os", "sound", "platform"}},
     {"tools", {"system", "prompt", "core", "memory", "expr", "statements", "assembler", "screen",
                "graphics", "input", "os", "sound", "platform", "platform/host"}},
-    {"fuzz", {"tools", "system", "core", "memory", "expr", "statements", "assembler", "screen",
+    {"fuzz", {"tools", "prompt", "system", "core", "memory", "expr", "statements", "assembler", "screen",
               "graphics", "input", "os", "sound", "platform"}},
     {"app", {kAnyFolder}},
     {"bench", {kAnyFolder}},
     {"tests", {kAnyFolder}},
-};
-
-// Include lines that still reach upwards while shared services move down;
-// each entry is "file -> included header". The list only shrinks.
-inline const std::vector<std::pair<std::string_view, std::string_view>> kPendingMoves = {
-    {"screen/char_defs.cpp", "graphics/font.h"},
-    {"screen/colours.cpp", "graphics/coords.h"},
-    {"screen/modes.cpp", "graphics/coords.h"},
-    {"screen/vdu.cpp", "graphics/coords.h"},
-    {"screen/vdu.cpp", "graphics/gtext.h"},
 };
 
 }  // namespace layering

@@ -1,12 +1,19 @@
-// Reads the include lines of every source file and checks each folder
-// edge against the table in folder_layers.h.
+// Checks each folder edge against the table in folder_layers.h: the
+// include lines of every source file, and the symbols each folder's
+// library takes from the other folders' libraries.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/layering/folder_layers.h"
@@ -85,11 +92,6 @@ std::vector<Include> quoted_includes(const fs::path& file) {
   return out;
 }
 
-bool pending(std::string_view file, std::string_view header) {
-  return std::find(kPendingMoves.begin(), kPendingMoves.end(), std::pair{file, header}) !=
-         kPendingMoves.end();
-}
-
 const fs::path kRoot = ZRK_SOURCE_DIR;
 
 TEST(FolderLayers, TableNamesOnlyFoldersBelowEachRow) {
@@ -141,7 +143,7 @@ TEST(FolderLayers, IncludesFollowTheTable) {
       const std::string_view to = folder_of(inc.header);
       if (to.empty()) continue;
       ++checked;
-      if (may_include(from, to) || pending(f, inc.header)) continue;
+      if (may_include(from, to)) continue;
       ADD_FAILURE() << f << ":" << inc.line << ": " << inc.text << "\n  " << from
                     << "/ may not include " << to << "/ (see tests/layering/folder_layers.h)";
     }
@@ -149,14 +151,85 @@ TEST(FolderLayers, IncludesFollowTheTable) {
   EXPECT_GT(checked, 100u) << "too few include lines found under " << kRoot;
 }
 
-TEST(FolderLayers, PendingMovesAreStillPending) {
-  for (const auto& [file, header] : kPendingMoves) {
-    bool found = false;
-    for (const Include& inc : quoted_includes(kRoot / file)) found |= inc.header == header;
-    EXPECT_TRUE(found) << file << " no longer includes " << header
-                       << ": drop it from kPendingMoves";
-    EXPECT_FALSE(may_include(folder_of(file), folder_of(header)))
-        << file << " -> " << header << " is allowed by the table: drop it from kPendingMoves";
+// The folders whose libraries are built, with their library files
+// ("core=/path/libzrk_core.a,..." from the build).
+std::map<std::string, std::string> folder_libraries() {
+  std::map<std::string, std::string> out;
+  std::stringstream list(ZRK_FOLDER_LIBRARIES);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const size_t eq = item.find('=');
+    out[item.substr(0, eq)] = item.substr(eq + 1);
+  }
+  return out;
+}
+
+struct Symbols {
+  std::set<std::string> defined;
+  std::set<std::string> undefined;
+};
+
+// The global symbols of a library as nm lists them.
+Symbols library_symbols(const std::string& library) {
+  Symbols s;
+  const std::string command = "nm -P -g '" + library + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return s;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe.get())) {
+    std::istringstream fields(line);
+    std::string name, type;
+    if (!(fields >> name >> type) || name.back() == ':') continue;  // a member's heading
+    if (type == "U")
+      s.undefined.insert(name);
+    else if (type != "w" && type != "v")
+      s.defined.insert(name);
+  }
+  return s;
+}
+
+std::string demangled(const std::string& name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(
+      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
+  return status == 0 ? d.get() : name;
+}
+
+// The folders a folder may take symbols from: its row, and theirs in turn
+// (a header from a folder below may call into the folders under that one).
+std::set<std::string_view> reachable(std::string_view folder) {
+  std::set<std::string_view> seen{folder};
+  std::vector<std::string_view> todo{folder};
+  while (!todo.empty()) {
+    const Layer* l = layer_named(todo.back());
+    todo.pop_back();
+    if (l == nullptr) continue;
+    for (std::string_view f : l->may_include)
+      if (seen.insert(f).second) todo.push_back(f);
+  }
+  return seen;
+}
+
+TEST(FolderLayers, LibrariesTakeSymbolsOnlyFromTheFoldersBelow) {
+  const auto libraries = folder_libraries();
+  std::map<std::string, Symbols> symbols;
+  for (const auto& [folder, library] : libraries) {
+    symbols[folder] = library_symbols(library);
+    EXPECT_FALSE(symbols[folder].defined.empty()) << "no symbols read from " << library;
+  }
+  for (const auto& [folder, own] : symbols) {
+    const auto allowed = reachable(folder);
+    for (const std::string& name : own.undefined) {
+      if (own.defined.count(name)) continue;
+      for (const auto& [other, theirs] : symbols) {
+        if (other == folder || !theirs.defined.count(name)) continue;
+        if (allowed.count(other)) break;
+        ADD_FAILURE() << libraries.at(folder) << " uses " << demangled(name) << ", defined in "
+                      << other << "/\n  " << folder << "/ may not use " << other
+                      << "/ (see tests/layering/folder_layers.h)";
+        break;
+      }
+    }
   }
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "assembler/assembler.h"
-#include "core/listing.h"
 #include "core/loop.h"
 #include "eval_fixture.h"
+#include "prompt/listing.h"
 
 namespace zrk::test {
 

@@ -6,9 +6,9 @@
 
 #include "core/error_trap.h"
 #include "core/install.h"
-#include "core/listing.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "prompt/listing.h"
 #include "statements/on_error.h"
 
 namespace zrk {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/listing.h"
+#include "prompt/listing.h"
 
 namespace zrk {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/interp.h"
-#include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "prompt/listing.h"
 
 namespace zrk {
 namespace {

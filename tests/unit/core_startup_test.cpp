@@ -8,6 +8,7 @@
 #include "core/interp.h"
 #include "core/workspace_map.h"
 #include "platform/pc.h"
+#include "system/install.h"
 #include "system/startup.h"
 
 namespace zrk {
@@ -65,6 +66,7 @@ class StartUp : public ::testing::Test {
     for (size_t i = 0; i < tail.size(); ++i) psp[0x81 + i] = uint8_t(tail[i]);
     psp[0x81 + tail.size()] = 13;
     for (int i = 0; i < 0x900; ++i) in.ws[i] = 0xAA;  // start-up must set what it owns
+    install_handlers(in);  // as the host does before start-up
     start_up(in);
   }
 };

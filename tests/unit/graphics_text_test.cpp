@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
 
-#include "graphics/font.h"
+#include "screen/font.h"
 
 namespace zrk::test {
 namespace {

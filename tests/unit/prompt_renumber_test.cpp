@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listing.h"
+#include "prompt/listing.h"
 #include "prompt/renumber.h"
 
 namespace zrk {

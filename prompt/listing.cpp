@@ -1,4 +1,4 @@
-#include "core/listing.h"
+#include "prompt/listing.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "graphics/font.h"
+#include "screen/font.h"
 
 namespace zrk {
 
