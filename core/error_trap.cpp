@@ -65,7 +65,10 @@ void untrapped_error(Interp& in) {
   print_text(in, report_message(in));
   print_at_line(in, in.word(cell::erl));
   newline(in);
-  if (in.report_untrapped) in.report_untrapped(message_text(report_message(in), in.word(cell::erl)));
+  if (in.report_untrapped) {
+    const std::string text = message_text(report_message(in), in.word(cell::erl));
+    in.report_untrapped(in.report_context, text.c_str());
+  }
   end_of_run(in, kUntrappedStatus);
 }
 

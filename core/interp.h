@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <bit>
 #include <cstring>
-#include <functional>
-#include <string>
 #include "core/hooks.h"
 #include "core/tokens.h"
 #include "core/value.h"
@@ -51,8 +49,9 @@ struct Interp {
   // stands for it.
   uint8_t report_text[256] = {};
   // The host is told an untrapped error's text ("MESSAGE at line N") when
-  // it has installed this.
-  std::function<void(const std::string&)> report_untrapped;
+  // it has installed this; context is report_context.
+  void (*report_untrapped)(void* context, const char* text) = nullptr;
+  void* report_context = nullptr;
   int exit_status = 0;   // the process's, once the run has ended
   bool exiting = false;  // the exit path is running
   // Statements the run may still start; the exit path ends it when they

@@ -146,7 +146,10 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
   Interp in(*pc);
   install_handlers(in);
   std::string untrapped;  // told once the display has gone
-  in.report_untrapped = [&untrapped](const std::string& text) { untrapped = text; };
+  in.report_untrapped = [](void* context, const char* text) {
+    *static_cast<std::string*>(context) = text;
+  };
+  in.report_context = &untrapped;
   pc->keyboard.set_idle_exit_ms(options.idle_exit_ms);
   for (size_t i = 0; i < program.size(); ++i) in.ws[cell::default_page + i] = program[i];
 
