@@ -64,7 +64,39 @@ constexpr Sequence kSequences[] = {
 
 }  // namespace
 
-void TerminalKeyDecoder::decode(bool stale, std::vector<Key>& out) {
+int TerminalKeyDecoder::mouse_report(size_t i, std::vector<MouseReport>* mouse) {
+  size_t j = i + 1;
+  const size_t n = pending_.size();
+  for (const char c : {'[', '<'}) {
+    if (j == n) return 0;
+    if (pending_[j++] != uint8_t(c)) return -1;
+  }
+  int fields[3] = {0, 0, 0};
+  for (int f = 0; f < 3; ++f) {
+    size_t digits = 0;
+    for (; j < n && pending_[j] >= '0' && pending_[j] <= '9'; ++j, ++digits)
+      if (fields[f] < 100000) fields[f] = fields[f] * 10 + (pending_[j] - '0');
+    if (j == n) return 0;
+    const uint8_t end = pending_[j++];
+    if (digits == 0) return -1;
+    if (f < 2 ? end != ';' : end != 'M' && end != 'm') return -1;
+    if (f == 2) {
+      const int b = fields[0];
+      // Buttons 0, 1, 2: left, middle, right; 32 marks motion, 64 the wheel.
+      static constexpr uint16_t kBit[3] = {1, 4, 2};
+      if ((b & 64) == 0 && (b & 3) != 3) {
+        const uint16_t bit = kBit[b & 3];
+        if (end == 'M') buttons_ |= bit;
+        else buttons_ &= uint16_t(~bit);
+      }
+      if (mouse && fields[1] >= 1 && fields[2] >= 1)
+        mouse->push_back(MouseReport{fields[1] - 1, fields[2] - 1, buttons_});
+    }
+  }
+  return int(j - i);
+}
+
+void TerminalKeyDecoder::decode(bool stale, std::vector<Key>& out, std::vector<MouseReport>* mouse) {
   size_t i = 0;
   auto key = [&](uint8_t ch, uint8_t scan) { out.push_back(Key{ch, scan}); };
   while (i < pending_.size()) {
@@ -77,6 +109,12 @@ void TerminalKeyDecoder::decode(bool stale, std::vector<Key>& out) {
         ++i;
         continue;
       }
+      const int report = mouse_report(i, mouse);
+      if (report > 0) {
+        i += size_t(report);
+        continue;
+      }
+      if (report == 0 && !stale) break;
       const char* tail = reinterpret_cast<const char*>(&pending_[i + 1]);
       bool prefix = false, done = false;
       for (const Sequence& s : kSequences) {

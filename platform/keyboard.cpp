@@ -224,6 +224,7 @@ bool Keyboard::empty() const {
 }
 
 void Keyboard::clear() {
+  host_keys_.clear();
   set_bda_word(pc_.mem, bda::kbd_head, sane(bda_word(pc_.mem, bda::kbd_tail)));
   pending_scan_ = -1;
 }
@@ -256,8 +257,14 @@ bool Keyboard::head_wait_over() {
 
 void Keyboard::pump_host() {
   if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input();
+  take_host_keys();
   if (host_stop_signal() != 0) end_of_input();
   pc_.timer.service();
+}
+
+void Keyboard::take_host_keys() {
+  while (!host_keys_.empty() && push(uint8_t(host_keys_.front()), uint8_t(host_keys_.front() >> 8)))
+    host_keys_.pop_front();
 }
 
 void Keyboard::discard_typed_ahead() {

@@ -13,6 +13,7 @@
 // new has been displayed for the idle time.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,12 @@ class Keyboard {
   uint8_t shift_state() const;
   void set_shift_state(uint8_t bits);
 
+  // Keys from a host display: they wait in a host-side queue and enter the
+  // BIOS buffer as it has room, whenever the program looks, so a paste of
+  // any length arrives whole. clear() empties the queue too.
+  void host_key(uint8_t ch, uint8_t scan) { host_keys_.push_back(uint16_t(scan << 8 | ch)); }
+  size_t host_keys_waiting() const { return host_keys_.size(); }
+
   // Key script.
   void set_script(std::string_view text, bool escapes = true);
   bool script_pending() const { return next_ < script_.size(); }
@@ -146,6 +153,7 @@ class Keyboard {
   void feed_script();
   void note_idle_poll();
   void not_idle();
+  void take_host_keys();
   // A wait at the head of the script runs from when it got there.
   bool head_wait_over();
   uint64_t head_wait_until() const;
@@ -153,6 +161,7 @@ class Keyboard {
 
   PC& pc_;
   std::vector<ScriptEvent> script_;
+  std::deque<uint16_t> host_keys_;
   size_t next_ = 0;
   bool live_ = false;
   bool click_seen_down_ = false;

@@ -40,7 +40,7 @@ bool parse_seconds(const std::string& v, uint32_t& ms) {
 }  // namespace
 
 bool option_takes_value(const std::string& name) {
-  static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot",
+  static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot", "screenshot-4x3",
                                            "screen-text", "scale", "printer", "idle-exit"};
   for (const char* k : kWithValue)
     if (name == k) return true;
@@ -87,6 +87,12 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
     };
     if (name == "help") { if (auto e = flag(out.help); !e.empty()) return e; continue; }
     if (name == "version") { if (auto e = flag(out.version); !e.empty()) return e; continue; }
+    if (name == "hold" || name == "no-hold") {
+      bool on = false;
+      if (auto e = flag(on); !e.empty()) return e;
+      out.hold = name == "hold";
+      continue;
+    }
     if (name == "no-sound") {
       bool off = false;
       if (auto e = flag(off); !e.empty()) return e;
@@ -112,6 +118,8 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       out.keys = value;
     } else if (name == "screenshot") {
       out.screenshot = value;
+    } else if (name == "screenshot-4x3") {
+      out.screenshot_4x3 = value;
     } else if (name == "screen-text") {
       out.screen_text = value;
     } else if (name == "idle-exit") {
@@ -154,12 +162,16 @@ Display choose_display(Display asked) {
 }
 
 const char* host_options_help() {
-  return "  --display none|terminal|window  where the screen goes (default: window when a\n"
-         "                                  display is available, else terminal on a tty,\n"
-         "                                  else none: the transcript goes to stdout)\n"
+  return "  --display none|terminal|window  where the screen goes (default: a window when\n"
+         "                       one can be opened, else the terminal when stdout is one,\n"
+         "                       else none: the transcript goes to stdout)\n"
+         "  --hold, --no-hold    keep the window open when the program ends until a key\n"
+         "                       or its close button (default: zrk run holds, a bound\n"
+         "                       executable closes)\n"
          "  --drive DIR          host folder that is DOS drive C: (default: current folder)\n"
          "  --keys TEXT          key script (\\r Return, \\e Escape, {F1}, {Click:X,Y}, ...)\n"
-         "  --screenshot FILE    write a PNG of the screen at exit\n"
+         "  --screenshot FILE    write a PNG of the screen at exit, in its own pixels\n"
+         "  --screenshot-4x3 FILE  the same in the window's 4:3 shape (--scale times 640x480)\n"
          "  --screen-text FILE   write the characters on the screen at exit\n"
          "  --scale N            window scale factor (1-16; default 2, or 1 on a small display)\n"
          "  --no-sound           no audio output\n"
@@ -169,7 +181,9 @@ const char* host_options_help() {
          "                       displayed for SECONDS (default 2; 0: never)\n"
          "  -h, --help           this text\n"
          "  -V, --version        the version\n"
-         "Other words, and everything after a bare --, form the DOS command tail.\n";
+         "Other words, and everything after a bare --, form the DOS command tail.\n"
+         "Exit status: 0 the program ended, 1 it ended with an untrapped error,\n"
+         "2 a problem of the host (arguments, files, display).\n";
 }
 
 }  // namespace zrk

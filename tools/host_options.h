@@ -2,6 +2,7 @@
 // made of the other words.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@ struct HostOptions {
   std::string drive;        // empty: the current folder
   bool has_keys = false;
   std::string keys;         // key script (--keys)
-  std::string screenshot;   // PNG written at exit
+  std::string screenshot;   // PNG written at exit, the screen's own pixels
+  std::string screenshot_4x3;  // PNG written at exit, the window's 4:3 shape
   std::string screen_text;  // screen characters written at exit
   std::string printer;      // file that receives printer output
   int scale = 0;  // 0: fit the display
   bool sound = true;
+  // Keep the window open when the program ends (unset: the caller's default).
+  std::optional<bool> hold;
   uint32_t idle_exit_ms = Keyboard::kDefaultIdleExitMs;  // idle rule; 0: never
   bool help = false;
   bool version = false;
@@ -42,8 +46,9 @@ size_t find_program_argument(const std::vector<std::string>& args);
 // 126 characters of a DOS command tail (error set).
 std::string dos_tail(const std::vector<std::string>& words, std::string& error);
 
-// The display to use: as asked, or for Automatic the window when a display
-// is available, else the terminal when stdout is one, else none.
+// The display to try first: as asked, or for Automatic the window when a
+// display is named (DISPLAY, WAYLAND_DISPLAY), else the terminal when
+// stdout is one, else none.
 Display choose_display(Display asked);
 
 // The options part of the usage text.

@@ -16,13 +16,13 @@
 #include "core/loop.h"
 #include "core/native_stack.h"
 #include "core/workspace_map.h"
-#include "platform/host/host.h"
 #include "platform/host_stop.h"
 #include "platform/pc.h"
 #include "system/install.h"
 #include "system/startup.h"
 #include "tools/host_messages.h"
 #include "tools/program_prefix.h"
+#include "tools/run_display.h"
 
 namespace zrk {
 
@@ -35,12 +35,16 @@ constexpr uint32_t kWorkspaceReserve = 0x400;
 struct Run {
   Interp* in = nullptr;
   SessionBody body;
+  const HostOptions* options = nullptr;
+  std::string title;  // the program's name, for the window
+  bool hold = false;
+  Display shown = Display::None;
+  std::string problem;  // the display could not be opened: nothing ran
   int status = 0;
   std::string failure;
 };
 
-void* run_interpreter(void* arg) {
-  Run& run = *static_cast<Run*>(arg);
+void run_program(Run& run) {
   try {
     if (run.body) run.body(*run.in);
     else start_program(*run.in);
@@ -52,6 +56,27 @@ void* run_interpreter(void* arg) {
     run.failure = e.what();
     run.status = 70;
   }
+}
+
+// The display lives in this thread from before the program starts until
+// after the final screen has been held.
+void* run_interpreter(void* arg) {
+  Run& run = *static_cast<Run*>(arg);
+  std::unique_ptr<HostDisplay> display;
+  if (!open_display(run.in->pc, *run.options, run.title, display, run.shown, run.problem))
+    return nullptr;
+  // Installed after the display, whose library may have its own handlers.
+  install_host_stop_signals();
+  run_program(run);
+  if (display) {
+    display->refresh();
+    if (run.hold && run.shown == Display::Window && !display->closed() && host_stop_signal() == 0)
+      display->hold(run.title +
+                    (run.in->exit_status == exit_status::ok ? ": finished" : ": ended with an error") +
+                    " - press a key or close the window");
+  }
+  display.reset();
+  restore_host_stop_signals();
   return nullptr;
 }
 
@@ -73,6 +98,23 @@ const char* signal_name(int signal) {
     case SIGHUP: return "SIGHUP";
     default: return "a signal";
   }
+}
+
+// The pictures and the text asked for at exit; false (told) when one
+// cannot be written.
+bool write_exit_files(PC& pc, const HostOptions& o) {
+  auto cannot = [](const char* option, const std::string& path) {
+    host_message(std::string(option) + ": cannot write " + path);
+    return false;
+  };
+  if (!o.screenshot.empty() && !write_screenshot(pc, o.screenshot.c_str()))
+    return cannot("--screenshot", o.screenshot);
+  if (!o.screenshot_4x3.empty() &&
+      !write_screenshot(pc, o.screenshot_4x3.c_str(), true, o.scale >= 1 ? o.scale : 2))
+    return cannot("--screenshot-4x3", o.screenshot_4x3);
+  if (!o.screen_text.empty() && !write_screen_text(pc, o.screen_text.c_str()))
+    return cannot("--screen-text", o.screen_text);
+  return true;
 }
 
 std::string current_folder() {
@@ -112,30 +154,9 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     pc->dos.set_printer(printer.get());
   }
 
-  std::unique_ptr<Backend> backend;
-  Display display = choose_display(options.display);
-  if (display == Display::Window) {
-    backend = make_window_backend(*pc, options.scale, options.sound);
-    if (!backend) {
-      if (options.display == Display::Window) {
-        host_message("cannot open a window");
-        return exit_status::host_problem;
-      }
-      display = isatty(STDOUT_FILENO) ? Display::Terminal : Display::None;
-    }
-  }
-  if (display == Display::Terminal) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-      host_message("--display terminal needs a terminal on stdin and stdout");
-      return exit_status::host_problem;
-    }
-    backend = make_terminal_backend(*pc);
-  }
-  if (display == Display::None) pc->transcript.set_output(stdout);
-
   if (options.has_keys) {
     pc->keyboard.set_script(options.keys);
-  } else if (!isatty(STDIN_FILENO) && display != Display::Terminal) {
+  } else if (!isatty(STDIN_FILENO)) {
     const std::string typed{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
     pc->keyboard.set_script(typed, false);
@@ -156,15 +177,16 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
   Run run;
   run.in = &in;
   run.body = body;
-  // Installed after the backend, whose library may have its own handlers.
-  install_host_stop_signals();
+  run.options = &options;
+  run.title = name.substr(name.rfind('/') + 1);
+  run.hold = options.hold.value_or(false);
   run_on_large_stack(run);
-  restore_host_stop_signals();
-  if (backend) {
-    backend->refresh();
-    backend.reset();
+  if (!run.problem.empty()) {
+    host_message(run.problem);
+    return exit_status::host_problem;
   }
   pc->transcript.flush();
+  if (run.shown != Display::None) std::fputs(final_screen_text(*pc).c_str(), stdout);
   std::fflush(stdout);
   if (!untrapped.empty()) host_message(untrapped, name);
   const int stop_signal = host_stop_signal();
@@ -175,14 +197,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     host_message("internal failure: " + run.failure);
     return run.status;
   }
-  if (!options.screenshot.empty() && !write_screenshot(*pc, options.screenshot.c_str())) {
-    host_message("--screenshot: cannot write " + options.screenshot);
-    return exit_status::host_problem;
-  }
-  if (!options.screen_text.empty() && !write_screen_text(*pc, options.screen_text.c_str())) {
-    host_message("--screen-text: cannot write " + options.screen_text);
-    return exit_status::host_problem;
-  }
+  if (!write_exit_files(*pc, options)) return exit_status::host_problem;
   return stop_signal != 0 ? 128 + stop_signal : in.exit_status;
 }
 

@@ -100,6 +100,7 @@ int take_options(const std::vector<std::string>& args, bool bound, HostOptions& 
 int run_bound(const std::vector<uint8_t>& program, const std::vector<std::string>& args) {
   HostOptions options;
   if (int status = take_options(args, true, options); status != kGoOn) return status;
+  options.hold = options.hold.value_or(false);  // an application closes at its end
   return run_session(program, tool_name(), options);
 }
 
@@ -113,6 +114,7 @@ int command_run(const std::vector<std::string>& args) {
   std::vector<uint8_t> program;
   std::string error;
   if (!read_program(args[at], program, error, true)) return fail(error);
+  options.hold = options.hold.value_or(true);  // the final screen stays to be read
   return run_session(program, file_display_name(args[at]), options);
 }
 

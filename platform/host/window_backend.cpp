@@ -3,8 +3,14 @@
 // plays through SDL audio.
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -47,28 +53,48 @@ uint8_t extended_scan(SDL_Keycode k) {
   return 0;
 }
 
-class WindowBackend final : public Backend {
+// Runs f with stderr sent to /dev/null: audio libraries report a missing
+// sound card there, and without one the run is simply silent.
+template <typename F>
+auto with_stderr_silenced(F f) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  auto result = f();
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
+}
+
+class WindowBackend final : public HostDisplay {
  public:
-  // The window opens on first use, in the thread that then draws into it
-  // and pumps its events (the interpreter's), as SDL wants.
-  // scale 0: the largest of 1 and 2 whose window fits the display.
-  WindowBackend(PC& pc, int scale, bool sound) : pc_(pc), scale_(scale), sound_(sound) {
+  WindowBackend(PC& pc, const WindowSettings& settings) : pc_(pc), settings_(settings) {}
+
+  // SDL is initialised by open_window; the window opens here.
+  bool open(std::string& reason) {
+    const int scale = settings_.scale >= 1 ? settings_.scale : fitting_scale();
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+      reason = SDL_GetError();
+      return false;
+    }
+    SDL_StartTextInput();
+    if (settings_.sound) open_audio();
     pc_.keyboard.set_live_input(true);
     pc_.backend = this;
-  }
-
-  bool open() {
-    if (window_) return renderer_ != nullptr;
-    if (scale_ < 1) scale_ = fitting_scale();
-    window_ = SDL_CreateWindow("ZRK BASIC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               640 * scale_, 480 * scale_, SDL_WINDOW_RESIZABLE);
-    if (!window_) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
-    SDL_StartTextInput();
-    if (sound_) open_audio();
     return true;
   }
 
@@ -88,9 +114,30 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
+  bool closed() const override { return closed_; }
+
+  void hold(const std::string& notice) override {
+    if (closed_) return;
+    SDL_SetWindowTitle(window_, notice.c_str());
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    for (;;) {
+      refresh();
+      SDL_Event e;
+      if (!SDL_WaitEventTimeout(&e, int(kFrameMs))) continue;
+      do {
+        if (e.type == SDL_QUIT) {
+          closed_ = true;
+          return;
+        }
+        if (e.type == SDL_KEYDOWN) return;
+        if (e.type == SDL_WINDOWEVENT) dirty_ = true;
+      } while (SDL_PollEvent(&e));
+    }
+  }
+
   void refresh() override {
     last_refresh_ = SDL_GetTicks();
-    if (!open()) return;
     const VideoMode& m = pc_.video.mode();
     const size_t n = size_t(m.width) * m.height;
     frame_.resize(n);
@@ -98,6 +145,7 @@ class WindowBackend final : public Backend {
     int px = 0, py = 0;
     const bool pointer = pc_.mouse.visible();
     if (pointer) pc_.mouse.screen_position(px, py);
+    if (pointer != pointer_shown_) SDL_ShowCursor(pointer ? SDL_DISABLE : SDL_ENABLE);
     if (!dirty_ && m.width == tex_w_ && m.height == tex_h_ && frame_ == shown_ &&
         pointer == pointer_shown_ && px == pointer_x_ && py == pointer_y_)
       return;
@@ -127,7 +175,7 @@ class WindowBackend final : public Backend {
   }
 
   bool pump_events(int timeout_ms) override {
-    if (!open()) return false;
+    if (closed_) return false;
     SDL_Event e;
     uint32_t now = SDL_GetTicks();
     uint32_t next_frame = last_refresh_ + kFrameMs;
@@ -176,11 +224,12 @@ class WindowBackend final : public Backend {
     }
   }
 
-  void key(uint8_t ch, uint8_t scan) { pc_.keyboard.push(ch, scan); }
+  void key(uint8_t ch, uint8_t scan) { pc_.keyboard.host_key(ch, scan); }
 
   bool handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
+        closed_ = true;
         return false;
       case SDL_WINDOWEVENT:
         dirty_ = true;
@@ -325,7 +374,7 @@ class WindowBackend final : public Backend {
       auto* w = static_cast<WindowBackend*>(self);
       w->pc_.speaker.fill_samples(reinterpret_cast<int16_t*>(stream), len / 2, w->audio_rate_);
     };
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    audio_ = with_stderr_silenced([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
     if (audio_) {
       audio_rate_ = have.freq;
       SDL_PauseAudioDevice(audio_, 0);
@@ -333,8 +382,8 @@ class WindowBackend final : public Backend {
   }
 
   PC& pc_;
-  int scale_;
-  bool sound_;
+  WindowSettings settings_;
+  bool closed_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -352,16 +401,35 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(PC& pc, int scale, bool sound) {
-  if (SDL_Init(SDL_INIT_VIDEO | (sound ? SDL_INIT_AUDIO : 0)) != 0) {
-    if (!sound || SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-    sound = false;
-  }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    SDL_Quit();
+std::unique_ptr<HostDisplay> open_window(PC& pc, const WindowSettings& settings,
+                                         std::string& reason) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!(x && *x) && !(wayland && *wayland) && !(driver && *driver)) {
+    reason = "no display (DISPLAY is not set)";
     return nullptr;
   }
-  return std::make_unique<WindowBackend>(pc, scale, sound);
+  if (with_stderr_silenced([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
+    reason = std::string(x && *x ? "display " + std::string(x) + ": " : "") + SDL_GetError();
+    return nullptr;
+  }
+  // Unless a driver was asked for, only a window system will do: SDL falls
+  // back to drivers that show nothing.
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string used = current ? current : "";
+  if (!(driver && *driver) && used != "x11" && used != "wayland") {
+    SDL_Quit();
+    reason = "no window system answers" +
+             std::string(x && *x ? " at DISPLAY " + std::string(x) : "");
+    return nullptr;
+  }
+  WindowSettings s = settings;
+  if (s.sound && with_stderr_silenced([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0)
+    s.sound = false;
+  auto window = std::make_unique<WindowBackend>(pc, s);
+  if (!window->open(reason)) return nullptr;  // its destructor quits SDL
+  return window;
 }
 
 }  // namespace zrk

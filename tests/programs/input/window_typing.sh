@@ -14,10 +14,10 @@ cat > "$work/typing.bas" <<'BAS'
 40 PRINT GET;" ";GET$;GET$;GET$;GET
 BAS
 cat > "$work/session.sh" <<SH
-"$zrk" run "$work/typing.bas" --display window --no-sound --drive "$work" \
+"$zrk" run "$work/typing.bas" --display window --no-hold --no-sound --drive "$work" \
   --screen-text "$work/screen.txt" &
 run=\$!
-xdotool search --sync --name 'ZRK BASIC' >/dev/null
+xdotool search --sync --name '^typing.bas$' >/dev/null
 sleep 0.5
 xdotool type --delay 60 "helo"
 xdotool key --delay 60 Left l End F1 Home Delete Return

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '10 SOUND 1,-15,88,20\n20 T=TIME:REPEAT UNTIL TIME-T>150\n' > "$work/tone.bas"
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk \
-   SDL_DISKAUDIOFILE="$work/tone.raw" timeout 30 "$zrk" run tone.bas --display window --drive "$work" \
+   SDL_DISKAUDIOFILE="$work/tone.raw" timeout 30 "$zrk" run tone.bas --display window --no-hold --drive "$work" \
    < /dev/null > /dev/null 2>&1)
 python3 - "$work/tone.raw" <<'PY'
 import struct, sys
