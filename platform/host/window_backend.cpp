@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/host/host.h"
+#include "platform/host_stop.h"
 #include "platform/key_text.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
@@ -121,7 +122,7 @@ class WindowBackend final : public HostDisplay {
     SDL_SetWindowTitle(window_, notice.c_str());
     SDL_ShowCursor(SDL_ENABLE);
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    for (;;) {
+    while (host_stop_signal() == 0) {
       refresh();
       SDL_Event e;
       if (!SDL_WaitEventTimeout(&e, int(kFrameMs))) continue;

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/session.sh" <<SH
 "$zrk" edit --display window --no-sound --drive "$work" --screen-text "$work/screen.txt" &
 run=\$!
-xdotool search --sync --name 'ZRK BASIC' >/dev/null
+xdotool search --sync --name '^zrk$' >/dev/null
 sleep 0.5
 for line in '10 PRINT "window";6*7' RUN LIST '*BYE'; do
   xdotool type --delay 40 "\$line"
