@@ -38,6 +38,7 @@ void CpuCore::load(const Registers& r) {
   }
   ds_base = base[DS];
   ss_base = base[SS];
+  code = CpuBus::direct_segment(base[CS]) ? bus.segment(base[CS]) : nullptr;
   overridden = false;
   ip = r.ip;
   flags.load(r.flags);

@@ -46,6 +46,27 @@ class CpuBus {
 
   bool plain() const { return plain_; }
 
+  // A segment whose 64 KB all lie in plain RAM below the EGA window:
+  // accesses inside it need none of the checks above.
+  static constexpr bool direct_segment(uint32_t base) { return base <= kDirectEnd - 0x10000; }
+  // The first byte of such a segment, and its words (the word at FFFFh
+  // takes its high byte from offset 0).
+  uint8_t* segment(uint32_t base) { return mem_ + base; }
+  static uint16_t read16_in(const uint8_t* segment, uint16_t off) {
+    if (off == 0xFFFF) return uint16_t(segment[off] | segment[0] << 8);
+    uint16_t v;
+    std::memcpy(&v, segment + off, 2);
+    return v;
+  }
+  static void write16_in(uint8_t* segment, uint16_t off, uint16_t v) {
+    if (off == 0xFFFF) {
+      segment[off] = uint8_t(v);
+      segment[0] = uint8_t(v >> 8);
+      return;
+    }
+    std::memcpy(segment + off, &v, 2);
+  }
+
  private:
   static_assert(std::endian::native == std::endian::little, "words are read in place");
   // Below the EGA window every address is plain RAM.

@@ -73,6 +73,9 @@ struct CpuCore {
   uint16_t sreg[4];         // ES CS SS DS
   uint32_t base[4];         // their bases (segment * 16)
   uint16_t ip;
+  // CS's first byte when CS is a direct segment (CpuBus::direct_segment),
+  // else null.
+  const uint8_t* code;
   LazyFlags flags;
   // Bases of the accesses that default to DS and to SS: an override
   // prefix replaces both for one instruction.
@@ -118,6 +121,7 @@ struct CpuCore {
   void set_sreg(int i, uint16_t v) {
     sreg[i] = v;
     base[i] = uint32_t(v) << 4;
+    if (i == CS) code = CpuBus::direct_segment(base[CS]) ? bus.segment(base[CS]) : nullptr;
     if (!overridden) {
       ds_base = base[DS];
       ss_base = base[SS];
@@ -126,48 +130,65 @@ struct CpuCore {
   void set_flags_word(uint16_t v);  // POPF, IRET
 
   // --- fetch, operands, stack --------------------------------------------
+  // D (direct): CS, and the segment of the access, are direct segments, so
+  // the access goes to memory in place. Without D every access is checked.
+
   // Instruction bytes at CS:at, moving at past them.
-  uint8_t fetch8(uint16_t& at) { return bus.read8(base[CS], at++); }
+  template <bool D = false>
+  uint8_t fetch8(uint16_t& at) {
+    if constexpr (D) return code[at++];
+    else return bus.read8(base[CS], at++);
+  }
+  template <bool D = false>
   uint16_t fetch16(uint16_t& at) {
-    uint16_t v = bus.read16(base[CS], at);
+    uint16_t v;
+    if constexpr (D) v = CpuBus::read16_in(code, at);
+    else v = bus.read16(base[CS], at);
     at = uint16_t(at + 2);
     return v;
   }
 
+  template <bool D = false>
   Operand modrm(uint16_t& at) {
-    const ModRM& m = kModRM.entry[fetch8(at)];
+    const ModRM& m = kModRM.entry[fetch8<D>(at)];
     Operand o{&m};
     if (m.mem) {
       uint16_t off = uint16_t(reg[m.base] + reg[m.index]);
-      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8(at)));
-      else if (m.disp == 2) off = uint16_t(off + fetch16(at));
+      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8<D>(at)));
+      else if (m.disp == 2) off = uint16_t(off + fetch16<D>(at));
       o.off = off;
       o.seg = m.ss ? ss_base : ds_base;
     }
     return o;
   }
-  template <bool W>
+  template <bool W, bool D = false>
   uint16_t read(uint32_t seg, uint16_t off) {
-    return W ? bus.read16(seg, off) : bus.read8(seg, off);
+    if constexpr (D) return W ? CpuBus::read16_in(bus.segment(seg), off) : bus.segment(seg)[off];
+    else return W ? bus.read16(seg, off) : bus.read8(seg, off);
   }
-  template <bool W>
+  template <bool W, bool D = false>
   void write(uint32_t seg, uint16_t off, uint16_t v) {
-    if (W) bus.write16(seg, off, v);
-    else bus.write8(seg, off, uint8_t(v));
+    if constexpr (D) {
+      if (W) CpuBus::write16_in(bus.segment(seg), off, v);
+      else bus.segment(seg)[off] = uint8_t(v);
+    } else {
+      if (W) bus.write16(seg, off, v);
+      else bus.write8(seg, off, uint8_t(v));
+    }
   }
-  template <bool W>
+  template <bool W, bool D = false>
   uint16_t get_rm(const Operand& o) {
     if (!o.m->mem) return W ? reg[o.m->rm] : byte_reg(o.m->rm8);
-    return read<W>(o.seg, o.off);
+    return read<W, D>(o.seg, o.off);
   }
-  template <bool W>
+  template <bool W, bool D = false>
   void set_rm(const Operand& o, uint16_t v) {
     if (!o.m->mem) {
       if (W) reg[o.m->rm] = v;
       else byte_reg(o.m->rm8) = uint8_t(v);
       return;
     }
-    write<W>(o.seg, o.off, v);
+    write<W, D>(o.seg, o.off, v);
   }
   template <bool W>
   uint16_t get_reg(const ModRM& m) { return W ? reg[m.reg] : byte_reg(m.reg8); }
@@ -177,12 +198,14 @@ struct CpuCore {
     else byte_reg(m.reg8) = uint8_t(v);
   }
 
+  template <bool D = false>
   void push(uint16_t v) {
     reg[SP] = uint16_t(reg[SP] - 2);
-    bus.write16(base[SS], reg[SP], v);
+    write<true, D>(base[SS], reg[SP], v);
   }
+  template <bool D = false>
   uint16_t pop() {
-    uint16_t v = bus.read16(base[SS], reg[SP]);
+    uint16_t v = read<true, D>(base[SS], reg[SP]);
     reg[SP] = uint16_t(reg[SP] + 2);
     return v;
   }

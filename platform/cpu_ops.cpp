@@ -3,6 +3,12 @@
 // ALU operation are one template. A handler takes IP past the opcode and
 // returns the IP of the next instruction, so IP stays in a host register;
 // the core's ip member is current only around calls that need it.
+//
+// There are two tables. The checked one (D false) is exact everywhere. The
+// direct one (D true) runs while CS is a direct segment and no prefix is
+// pending: its common handlers read and write memory in place, and go to
+// their checked form, before changing anything, when a data or stack
+// segment is not direct. Rare instructions are the checked form in both.
 #include <utility>
 
 #include "platform/cpu_core.h"
@@ -21,13 +27,20 @@ void set_acc(C& c, uint16_t v) {
   if (W) c.reg[C::AX] = v;
   else c.byte_reg(0) = uint8_t(v);
 }
-template <bool W>
-uint16_t imm(C& c, uint16_t& ip) { return W ? c.fetch16(ip) : c.fetch8(ip); }
+template <bool W, bool D = false>
+uint16_t imm(C& c, uint16_t& ip) { return W ? c.fetch16<D>(ip) : c.fetch8<D>(ip); }
 
+template <bool D>
 uint16_t jump_short(C& c, uint16_t ip, bool taken) {
-  const int8_t d = int8_t(c.fetch8(ip));
+  const int8_t d = int8_t(c.fetch8<D>(ip));
   return taken ? uint16_t(ip + d) : ip;
 }
+
+// In the direct table: an access in segment base must take the checked form.
+template <bool D>
+bool checked(uint32_t base) { return D && !CpuBus::direct_segment(base); }
+template <bool D>
+bool checked(const Operand& o) { return D && o.m->mem && !CpuBus::direct_segment(o.seg); }
 
 // Runs f, a part of the core that works on the ip member.
 template <class F>
@@ -40,49 +53,55 @@ uint16_t with_ip(C& c, uint16_t ip, F&& f) {
 // --- arithmetic and moves ---------------------------------------------
 
 // ALU r/m, reg (TO_REG false) or reg, r/m.
-template <int OP, bool W, bool TO_REG>
+template <bool D, int OP, bool W, bool TO_REG>
 uint16_t alu_modrm(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return alu_modrm<false, OP, W, TO_REG>(c, start);
   if (TO_REG) {
-    const uint16_t res = c.flags.alu<W>(OP, c.get_reg<W>(*o.m), c.get_rm<W>(o));
+    const uint16_t res = c.flags.alu<W>(OP, c.get_reg<W>(*o.m), c.get_rm<W, D>(o));
     if (OP != 7) c.set_reg<W>(*o.m, res);
   } else {
-    const uint16_t res = c.flags.alu<W>(OP, c.get_rm<W>(o), c.get_reg<W>(*o.m));
-    if (OP != 7) c.set_rm<W>(o, res);
+    const uint16_t res = c.flags.alu<W>(OP, c.get_rm<W, D>(o), c.get_reg<W>(*o.m));
+    if (OP != 7) c.set_rm<W, D>(o, res);
   }
   return ip;
 }
 
-template <int OP, bool W>
+template <bool D, int OP, bool W>
 uint16_t alu_acc(C& c, uint16_t ip) {
-  const uint16_t b = imm<W>(c, ip);
+  const uint16_t b = imm<W, D>(c, ip);
   const uint16_t res = c.flags.alu<W>(OP, acc<W>(c), b);
   if (OP != 7) set_acc<W>(c, res);
   return ip;
 }
 
 // 80h-83h: ALU r/m, immediate (83h: a sign-extended byte).
-template <uint8_t OPC>
+template <bool D, uint8_t OPC>
 uint16_t alu_imm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
-  const Operand o = c.modrm(ip);
-  const uint16_t a = c.get_rm<W>(o);
-  const uint16_t b = OPC == 0x83 ? uint16_t(int8_t(c.fetch8(ip))) : imm<W>(c, ip);
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return alu_imm<false, OPC>(c, start);
+  const uint16_t a = c.get_rm<W, D>(o);
+  const uint16_t b = OPC == 0x83 ? uint16_t(int8_t(c.fetch8<D>(ip))) : imm<W, D>(c, ip);
   const int op = o.m->reg;
   const uint16_t res = c.flags.alu<W>(op, a, b);
-  if (op != 7) c.set_rm<W>(o, res);
+  if (op != 7) c.set_rm<W, D>(o, res);
   return ip;
 }
 
-template <bool W>
+template <bool D, bool W>
 uint16_t test_modrm(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
-  c.flags.logic<W>(c.get_rm<W>(o) & c.get_reg<W>(*o.m));
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return test_modrm<false, W>(c, start);
+  c.flags.logic<W>(c.get_rm<W, D>(o) & c.get_reg<W>(*o.m));
   return ip;
 }
-template <bool W>
+template <bool D, bool W>
 uint16_t test_acc(C& c, uint16_t ip) {
-  c.flags.logic<W>(acc<W>(c) & imm<W>(c, ip));
+  c.flags.logic<W>(acc<W>(c) & imm<W, D>(c, ip));
   return ip;
 }
 
@@ -95,22 +114,28 @@ uint16_t xchg_modrm(C& c, uint16_t ip) {
   return ip;
 }
 
-template <bool W>
+template <bool D, bool W>
 uint16_t mov_to_rm(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
-  c.set_rm<W>(o, c.get_reg<W>(*o.m));
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return mov_to_rm<false, W>(c, start);
+  c.set_rm<W, D>(o, c.get_reg<W>(*o.m));
   return ip;
 }
-template <bool W>
+template <bool D, bool W>
 uint16_t mov_to_reg(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
-  c.set_reg<W>(*o.m, c.get_rm<W>(o));
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return mov_to_reg<false, W>(c, start);
+  c.set_reg<W>(*o.m, c.get_rm<W, D>(o));
   return ip;
 }
-template <bool W>
+template <bool D, bool W>
 uint16_t mov_rm_imm(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
-  c.set_rm<W>(o, imm<W>(c, ip));
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return mov_rm_imm<false, W>(c, start);
+  c.set_rm<W, D>(o, imm<W, D>(c, ip));
   return ip;
 }
 uint16_t mov_rm_sreg(C& c, uint16_t ip) {
@@ -123,8 +148,9 @@ uint16_t mov_sreg_rm(C& c, uint16_t ip) {
   c.set_sreg(o.m->reg & 3, c.get_rm<true>(o));
   return ip;
 }
+template <bool D>
 uint16_t lea(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
+  const Operand o = c.modrm<D>(ip);
   if (o.m->mem) c.reg[o.m->reg] = o.off;
   return ip;
 }
@@ -139,25 +165,27 @@ uint16_t load_far(C& c, uint16_t ip) {
 }
 
 // A0h-A3h: AL/AX to or from a direct address.
-template <bool W>
+template <bool D, bool W>
 uint16_t mov_acc_mem(C& c, uint16_t ip) {
-  set_acc<W>(c, c.read<W>(c.ds_base, c.fetch16(ip)));
+  if (checked<D>(c.ds_base)) return mov_acc_mem<false, W>(c, ip);
+  set_acc<W>(c, c.read<W, D>(c.ds_base, c.fetch16<D>(ip)));
   return ip;
 }
-template <bool W>
+template <bool D, bool W>
 uint16_t mov_mem_acc(C& c, uint16_t ip) {
-  c.write<W>(c.ds_base, c.fetch16(ip), acc<W>(c));
+  if (checked<D>(c.ds_base)) return mov_mem_acc<false, W>(c, ip);
+  c.write<W, D>(c.ds_base, c.fetch16<D>(ip), acc<W>(c));
   return ip;
 }
 
-template <int R>
+template <bool D, int R>
 uint16_t mov_reg8_imm(C& c, uint16_t ip) {
-  c.byte_reg(byte_index(R)) = c.fetch8(ip);
+  c.byte_reg(byte_index(R)) = c.fetch8<D>(ip);
   return ip;
 }
-template <int R>
+template <bool D, int R>
 uint16_t mov_reg16_imm(C& c, uint16_t ip) {
-  c.reg[R] = c.fetch16(ip);
+  c.reg[R] = c.fetch16<D>(ip);
   return ip;
 }
 
@@ -212,13 +240,15 @@ uint16_t xlat(C& c, uint16_t ip) {
   return ip;
 }
 
-template <uint8_t OPC>
+template <bool D, uint8_t OPC>
 uint16_t shift_rm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
-  const Operand o = c.modrm(ip);
-  const uint16_t v = c.get_rm<W>(o);
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o)) return shift_rm<false, OPC>(c, start);
+  const uint16_t v = c.get_rm<W, D>(o);
   const unsigned count = OPC & 2 ? c.byte_reg(byte_index(1)) : 1;
-  c.set_rm<W>(o, c.shift(o.m->reg, W, v, count));
+  c.set_rm<W, D>(o, c.shift(o.m->reg, W, v, count));
   return ip;
 }
 
@@ -242,15 +272,17 @@ uint16_t group3(C& c, uint16_t ip) {
 
 // FEh, FFh: INC DEC CALL CALL-far JMP JMP-far PUSH (FEh as FFh beyond INC
 // and DEC, with word operands).
-template <bool W>
+template <bool D, bool W>
 uint16_t group5(C& c, uint16_t ip) {
-  const Operand o = c.modrm(ip);
+  const uint16_t start = ip;
+  const Operand o = c.modrm<D>(ip);
+  if (checked<D>(o) || checked<D>(c.base[C::SS])) return group5<false, W>(c, start);
   switch (o.m->reg) {
-    case 0: c.set_rm<W>(o, c.flags.inc<W>(c.get_rm<W>(o))); return ip;
-    case 1: c.set_rm<W>(o, c.flags.dec<W>(c.get_rm<W>(o))); return ip;
+    case 0: c.set_rm<W, D>(o, c.flags.inc<W>(c.get_rm<W, D>(o))); return ip;
+    case 1: c.set_rm<W, D>(o, c.flags.dec<W>(c.get_rm<W, D>(o))); return ip;
     case 2: {
-      const uint16_t target = c.get_rm<true>(o);
-      c.push(ip);
+      const uint16_t target = c.get_rm<true, D>(o);
+      c.push<D>(ip);
       return target;
     }
     case 3: {
@@ -261,7 +293,7 @@ uint16_t group5(C& c, uint16_t ip) {
       c.set_sreg(C::CS, c.bus.read16(o.seg, uint16_t(o.off + 2)));
       return target;
     }
-    case 4: return c.get_rm<true>(o);
+    case 4: return c.get_rm<true, D>(o);
     case 5: {
       if (!o.m->mem) return ip;
       const uint16_t target = c.bus.read16(o.seg, o.off);
@@ -273,7 +305,7 @@ uint16_t group5(C& c, uint16_t ip) {
         c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
         c.bus.write16(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
       } else {
-        c.push(c.get_rm<true>(o));
+        c.push<D>(c.get_rm<true, D>(o));
       }
       return ip;
   }
@@ -281,19 +313,21 @@ uint16_t group5(C& c, uint16_t ip) {
 
 // --- stack -------------------------------------------------------------
 
-template <int R>
+template <bool D, int R>
 uint16_t push_reg(C& c, uint16_t ip) {
+  if (checked<D>(c.base[C::SS])) return push_reg<false, R>(c, ip);
   if (R == C::SP) {  // pushes the decremented value
     c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
-    c.bus.write16(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
+    c.write<true, D>(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
   } else {
-    c.push(c.reg[R]);
+    c.push<D>(c.reg[R]);
   }
   return ip;
 }
-template <int R>
+template <bool D, int R>
 uint16_t pop_reg(C& c, uint16_t ip) {
-  const uint16_t v = c.pop();
+  if (checked<D>(c.base[C::SS])) return pop_reg<false, R>(c, ip);
+  const uint16_t v = c.pop<D>();
   c.reg[R] = v;
   return ip;
 }
@@ -332,55 +366,65 @@ uint16_t lahf(C& c, uint16_t ip) {
 
 // --- control -----------------------------------------------------------
 
-template <int CC>
-uint16_t jcc(C& c, uint16_t ip) { return jump_short(c, ip, c.flags.condition(CC)); }
-uint16_t jmp_short(C& c, uint16_t ip) { return jump_short(c, ip, true); }
+template <bool D, int CC>
+uint16_t jcc(C& c, uint16_t ip) { return jump_short<D>(c, ip, c.flags.condition(CC)); }
+template <bool D>
+uint16_t jmp_short(C& c, uint16_t ip) { return jump_short<D>(c, ip, true); }
+template <bool D>
 uint16_t jmp_near(C& c, uint16_t ip) {
-  const uint16_t d = c.fetch16(ip);
+  const uint16_t d = c.fetch16<D>(ip);
   return uint16_t(ip + d);
 }
+template <bool D>
 uint16_t call_near(C& c, uint16_t ip) {
-  const uint16_t d = c.fetch16(ip);
-  c.push(ip);
+  if (checked<D>(c.base[C::SS])) return call_near<false>(c, ip);
+  const uint16_t d = c.fetch16<D>(ip);
+  c.push<D>(ip);
   return uint16_t(ip + d);
 }
+template <bool D>
 uint16_t jmp_far(C& c, uint16_t ip) {
-  const uint16_t off = c.fetch16(ip), seg = c.fetch16(ip);
+  const uint16_t off = c.fetch16<D>(ip), seg = c.fetch16<D>(ip);
   c.set_sreg(C::CS, seg);
   return off;
 }
+template <bool D>
 uint16_t call_far(C& c, uint16_t ip) {
-  const uint16_t off = c.fetch16(ip), seg = c.fetch16(ip);
-  c.push(c.sreg[C::CS]);
-  c.push(ip);
+  if (checked<D>(c.base[C::SS])) return call_far<false>(c, ip);
+  const uint16_t off = c.fetch16<D>(ip), seg = c.fetch16<D>(ip);
+  c.push<D>(c.sreg[C::CS]);
+  c.push<D>(ip);
   c.set_sreg(C::CS, seg);
   return off;
 }
-template <bool IMM>
+template <bool D, bool IMM>
 uint16_t ret_near(C& c, uint16_t ip) {
-  const uint16_t n = IMM ? c.fetch16(ip) : 0;
-  const uint16_t target = c.pop();
+  if (checked<D>(c.base[C::SS])) return ret_near<false, IMM>(c, ip);
+  const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
+  const uint16_t target = c.pop<D>();
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
   return target;
 }
-template <bool IMM>
+template <bool D, bool IMM>
 uint16_t ret_far(C& c, uint16_t ip) {
-  const uint16_t n = IMM ? c.fetch16(ip) : 0;
-  const uint16_t target = c.pop();
-  c.set_sreg(C::CS, c.pop());
+  if (checked<D>(c.base[C::SS])) return ret_far<false, IMM>(c, ip);
+  const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
+  const uint16_t target = c.pop<D>();
+  c.set_sreg(C::CS, c.pop<D>());
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
   return target;
 }
 // E0h-E2h: LOOPNZ LOOPZ LOOP
-template <int KIND>
+template <bool D, int KIND>
 uint16_t loop(C& c, uint16_t ip) {
   c.reg[C::CX] = uint16_t(c.reg[C::CX] - 1);
   bool taken = c.reg[C::CX] != 0;
   if (KIND == 0) taken = taken && !c.flags.zf();
   if (KIND == 1) taken = taken && c.flags.zf();
-  return jump_short(c, ip, taken);
+  return jump_short<D>(c, ip, taken);
 }
-uint16_t jcxz(C& c, uint16_t ip) { return jump_short(c, ip, c.reg[C::CX] == 0); }
+template <bool D>
+uint16_t jcxz(C& c, uint16_t ip) { return jump_short<D>(c, ip, c.reg[C::CX] == 0); }
 
 uint16_t int3(C& c, uint16_t ip) {
   return with_ip(c, ip, [&] { c.interrupt(3); });
@@ -451,62 +495,67 @@ uint16_t esc(C& c, uint16_t ip) {  // no coprocessor listens
 // --- the table -----------------------------------------------------------
 
 // The eight ALU opcodes of one operation (00h-05h, 08h-0Dh, ...).
-#define ALU_ROW(OP)                                                                       \
-  alu_modrm<OP, false, false>, alu_modrm<OP, true, false>, alu_modrm<OP, false, true>, \
-      alu_modrm<OP, true, true>, alu_acc<OP, false>, alu_acc<OP, true>
+#define ALU_ROW(OP)                                                                 \
+  alu_modrm<D, OP, false, false>, alu_modrm<D, OP, true, false>,                   \
+      alu_modrm<D, OP, false, true>, alu_modrm<D, OP, true, true>, alu_acc<D, OP, false>, \
+      alu_acc<D, OP, true>
 #define BY_REG(T) T<0>, T<1>, T<2>, T<3>, T<4>, T<5>, T<6>, T<7>
-#define JCC_ROW                                                                           \
-  jcc<0>, jcc<1>, jcc<2>, jcc<3>, jcc<4>, jcc<5>, jcc<6>, jcc<7>, jcc<8>, jcc<9>, jcc<10>, \
-      jcc<11>, jcc<12>, jcc<13>, jcc<14>, jcc<15>
+#define BY_REG_D(T) T<D, 0>, T<D, 1>, T<D, 2>, T<D, 3>, T<D, 4>, T<D, 5>, T<D, 6>, T<D, 7>
+#define JCC_ROW                                                                         \
+  jcc<D, 0>, jcc<D, 1>, jcc<D, 2>, jcc<D, 3>, jcc<D, 4>, jcc<D, 5>, jcc<D, 6>, jcc<D, 7>, \
+      jcc<D, 8>, jcc<D, 9>, jcc<D, 10>, jcc<D, 11>, jcc<D, 12>, jcc<D, 13>, jcc<D, 14>,   \
+      jcc<D, 15>
 
+template <bool D>
 constexpr Op kOps[256] = {
     ALU_ROW(0), push_sreg<C::ES>, pop_sreg<C::ES>,                    // 00 ADD
     ALU_ROW(1), push_sreg<C::CS>, pop_sreg<C::CS>,                    // 08 OR
     ALU_ROW(2), push_sreg<C::SS>, pop_sreg<C::SS>,                    // 10 ADC
     ALU_ROW(3), push_sreg<C::DS>, pop_sreg<C::DS>,                    // 18 SBB
-    ALU_ROW(4), prefix<0x26>, decimal_adjust<false>,                                    // 20 AND
-    ALU_ROW(5), prefix<0x2E>, decimal_adjust<true>,                                    // 28 SUB
-    ALU_ROW(6), prefix<0x36>, ascii_adjust<false>,                                    // 30 XOR
-    ALU_ROW(7), prefix<0x3E>, ascii_adjust<true>,                                    // 38 CMP
+    ALU_ROW(4), prefix<0x26>, decimal_adjust<false>,                  // 20 AND
+    ALU_ROW(5), prefix<0x2E>, decimal_adjust<true>,                   // 28 SUB
+    ALU_ROW(6), prefix<0x36>, ascii_adjust<false>,                    // 30 XOR
+    ALU_ROW(7), prefix<0x3E>, ascii_adjust<true>,                     // 38 CMP
     BY_REG(inc_reg),                                                  // 40
     BY_REG(dec_reg),                                                  // 48
-    BY_REG(push_reg),                                                 // 50
-    BY_REG(pop_reg),                                                  // 58
+    BY_REG_D(push_reg),                                               // 50
+    BY_REG_D(pop_reg),                                                // 58
     JCC_ROW,                                                          // 60 (as 70h-7Fh)
     JCC_ROW,                                                          // 70
-    alu_imm<0x80>, alu_imm<0x81>, alu_imm<0x82>, alu_imm<0x83>,       // 80
-    test_modrm<false>, test_modrm<true>, xchg_modrm<false>, xchg_modrm<true>,
-    mov_to_rm<false>, mov_to_rm<true>, mov_to_reg<false>, mov_to_reg<true>,  // 88
-    mov_rm_sreg, lea, mov_sreg_rm, pop_rm,
+    alu_imm<D, 0x80>, alu_imm<D, 0x81>, alu_imm<D, 0x82>, alu_imm<D, 0x83>,  // 80
+    test_modrm<D, false>, test_modrm<D, true>, xchg_modrm<false>, xchg_modrm<true>,
+    mov_to_rm<D, false>, mov_to_rm<D, true>, mov_to_reg<D, false>, mov_to_reg<D, true>,  // 88
+    mov_rm_sreg, lea<D>, mov_sreg_rm, pop_rm,
     nop, xchg_ax<1>, xchg_ax<2>, xchg_ax<3>, xchg_ax<4>, xchg_ax<5>, xchg_ax<6>, xchg_ax<7>,  // 90
-    cbw, cwd, call_far, nop, pushf, popf, sahf, lahf,                 // 98
-    mov_acc_mem<false>, mov_acc_mem<true>, mov_mem_acc<false>, mov_mem_acc<true>,  // A0
+    cbw, cwd, call_far<D>, nop, pushf, popf, sahf, lahf,              // 98
+    mov_acc_mem<D, false>, mov_acc_mem<D, true>, mov_mem_acc<D, false>, mov_mem_acc<D, true>,  // A0
     string_op<0xA4>, string_op<0xA5>, string_op<0xA6>, string_op<0xA7>,
-    test_acc<false>, test_acc<true>, string_op<0xAA>, string_op<0xAB>,  // A8
+    test_acc<D, false>, test_acc<D, true>, string_op<0xAA>, string_op<0xAB>,  // A8
     string_op<0xAC>, string_op<0xAD>, string_op<0xAE>, string_op<0xAF>,
-    BY_REG(mov_reg8_imm),                                             // B0
-    BY_REG(mov_reg16_imm),                                            // B8
-    ret_near<true>, ret_near<false>, ret_near<true>, ret_near<false>, // C0
-    load_far<C::ES>, load_far<C::DS>, mov_rm_imm<false>, mov_rm_imm<true>,
-    ret_far<true>, ret_far<false>, ret_far<true>, ret_far<false>,     // C8
+    BY_REG_D(mov_reg8_imm),                                           // B0
+    BY_REG_D(mov_reg16_imm),                                          // B8
+    ret_near<D, true>, ret_near<D, false>, ret_near<D, true>, ret_near<D, false>,  // C0
+    load_far<C::ES>, load_far<C::DS>, mov_rm_imm<D, false>, mov_rm_imm<D, true>,
+    ret_far<D, true>, ret_far<D, false>, ret_far<D, true>, ret_far<D, false>,  // C8
     int3, int_imm, into, iret,
-    shift_rm<0xD0>, shift_rm<0xD1>, shift_rm<0xD2>, shift_rm<0xD3>,   // D0
+    shift_rm<D, 0xD0>, shift_rm<D, 0xD1>, shift_rm<D, 0xD2>, shift_rm<D, 0xD3>,  // D0
     aam, aad, salc, xlat,
     esc, esc, esc, esc, esc, esc, esc, esc,                           // D8
-    loop<0>, loop<1>, loop<2>, jcxz,                                  // E0
+    loop<D, 0>, loop<D, 1>, loop<D, 2>, jcxz<D>,                      // E0
     in<false, false>, in<true, false>, out<false, false>, out<true, false>,
-    call_near, jmp_near, jmp_far, jmp_short,                          // E8
+    call_near<D>, jmp_near<D>, jmp_far<D>, jmp_short<D>,              // E8
     in<false, true>, in<true, true>, out<false, true>, out<true, true>,
     prefix<0xF0>, trap_or_lock, prefix<0xF2>, prefix<0xF3>,           // F0
     hlt, cmc, group3<false>, group3<true>,
     set_flag<flag::cf, false>, set_flag<flag::cf, true>,              // F8
     set_flag<flag::intr, false>, set_flag<flag::intr, true>,
     set_flag<flag::df, false>, set_flag<flag::df, true>,
-    group5<false>, group5<true>,
+    group5<D, false>, group5<D, true>,
 };
 
 #undef ALU_ROW
 #undef BY_REG
+#undef BY_REG_D
 #undef JCC_ROW
 
 }  // namespace
@@ -531,7 +580,7 @@ uint16_t CpuCore::prefixed(uint8_t op, uint16_t at) {
         }
         break;
       default:
-        at = kOps[op](*this, at);
+        at = kOps<false>[op](*this, at);
         goto done;
     }
     op = fetch8(at);
@@ -557,7 +606,8 @@ void CpuCore::run(int32_t n) {
   uint16_t at = ip;
   while (left > 0) {
     --left;
-    at = kOps[fetch8(at)](*this, at);
+    if (code) at = kOps<true>[code[at]](*this, uint16_t(at + 1));
+    else at = kOps<false>[bus.read8(base[CS], at)](*this, uint16_t(at + 1));
     if (ended) break;
   }
   ip = at;
