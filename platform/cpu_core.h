@@ -13,15 +13,17 @@
 
 namespace zrk {
 
-// One decoded ModR/M byte.
+// One decoded ModR/M byte (eight bytes, so the table is indexed by a shift).
 struct ModRM {
   uint8_t reg, reg8;    // the reg field: a word register, its byte register's byte index
   uint8_t rm, rm8;      // the same for the r/m field when it names a register
   uint8_t base, index;  // word registers summed for the address (8: the constant 0)
   uint8_t disp;         // displacement bytes: 0, 1 (sign-extended) or 2
-  bool ss;              // the address defaults to SS (BP-based) rather than DS
-  bool mem;             // a memory operand (mod is not 3)
+  uint8_t kind;         // 0: a register; kDS or kSS: memory, by default in that segment
+  static constexpr uint8_t kDS = 1, kSS = 2;
+  bool mem() const { return kind != 0; }
 };
+static_assert(sizeof(ModRM) == 8);
 
 // The byte index of byte register i (AL CL DL BL AH CH DH BH) in the word registers.
 constexpr uint8_t byte_index(int i) { return uint8_t((i & 3) * 2 + (i >> 2)); }
@@ -31,17 +33,16 @@ constexpr ModRM decode_modrm(int m) {
   constexpr uint8_t kNone = 8, kBX = 3, kBP = 5, kSI = 6, kDI = 7;
   constexpr uint8_t kBase[8] = {kBX, kBX, kBP, kBP, kSI, kDI, kBP, kBX};
   constexpr uint8_t kIndex[8] = {kSI, kDI, kSI, kDI, kNone, kNone, kNone, kNone};
-  ModRM d{uint8_t(reg), byte_index(reg), uint8_t(rm), byte_index(rm), kNone, kNone, 0, false, mod != 3};
+  ModRM d{uint8_t(reg), byte_index(reg), uint8_t(rm), byte_index(rm), kNone, kNone, 0, 0};
   if (mod == 3) return d;
   d.base = kBase[rm];
   d.index = kIndex[rm];
-  d.ss = d.base == kBP;
   d.disp = uint8_t(mod == 2 ? 2 : mod);
   if (mod == 0 && rm == 6) {  // a plain 16-bit address
     d.base = kNone;
-    d.ss = false;
     d.disp = 2;
   }
+  d.kind = d.base == kBP ? ModRM::kSS : ModRM::kDS;
   return d;
 }
 
@@ -149,15 +150,15 @@ struct CpuCore {
   }
 
   template <bool D = false>
-  Operand modrm(uint16_t& at) {
+  [[gnu::always_inline]] Operand modrm(uint16_t& at) {
     const ModRM& m = kModRM.entry[fetch8<D>(at)];
     Operand o{&m};
-    if (m.mem) {
+    if (m.mem()) {
       uint16_t off = uint16_t(reg[m.base] + reg[m.index]);
       if (m.disp == 1) off = uint16_t(off + int8_t(fetch8<D>(at)));
       else if (m.disp == 2) off = uint16_t(off + fetch16<D>(at));
       o.off = off;
-      o.seg = m.ss ? ss_base : ds_base;
+      o.seg = m.kind == ModRM::kSS ? ss_base : ds_base;
     }
     return o;
   }
@@ -178,12 +179,12 @@ struct CpuCore {
   }
   template <bool W, bool D = false>
   uint16_t get_rm(const Operand& o) {
-    if (!o.m->mem) return W ? reg[o.m->rm] : byte_reg(o.m->rm8);
+    if (!o.m->mem()) return W ? reg[o.m->rm] : byte_reg(o.m->rm8);
     return read<W, D>(o.seg, o.off);
   }
   template <bool W, bool D = false>
   void set_rm(const Operand& o, uint16_t v) {
-    if (!o.m->mem) {
+    if (!o.m->mem()) {
       if (W) reg[o.m->rm] = v;
       else byte_reg(o.m->rm8) = uint8_t(v);
       return;

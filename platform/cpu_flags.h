@@ -47,7 +47,7 @@ class LazyFlags {
     settle();
     word_ = uint16_t((word_ & ~(flag::zf | flag::sf | flag::pf)) | szp(w, v));
   }
-  bool cf() const { return cf_; }
+  bool cf() const { return cf_ != 0; }
   bool zf() const { return kind_ != kNone ? res_ == 0 : (word_ & flag::zf) != 0; }
 
   // The condition of Jcc by the opcode's low nibble.
@@ -76,18 +76,18 @@ class LazyFlags {
   template <bool W>
   uint16_t add(uint32_t a, uint32_t b, uint32_t carry = 0) {
     uint32_t res = a + b + carry;
-    cf_ = (res >> kBits<W>) != 0;
+    cf_ = uint8_t(res >> kBits<W>);  // 0 or 1
     return record(W ? kAdd16 : kAdd8, a, b, res);
   }
   template <bool W>
   uint16_t sub(uint32_t a, uint32_t b, uint32_t borrow = 0) {
     uint32_t res = a - b - borrow;
-    cf_ = (res >> kBits<W>) & 1;
+    cf_ = uint8_t((res >> kBits<W>) & 1);
     return record(W ? kSub16 : kSub8, a, b, res);
   }
   template <bool W>
   uint16_t logic(uint32_t res) {
-    cf_ = false;
+    cf_ = 0;
     return record(W ? kLogic16 : kLogic8, 0, 0, res);
   }
   // INC and DEC keep CF.
@@ -136,7 +136,7 @@ class LazyFlags {
   void compute();
 
   uint16_t word_ = flag::fixed_ones;  // without CF; PF AF ZF SF OF stale while kind_ is not kNone
-  bool cf_ = false;
+  uint8_t cf_ = 0;  // 0 or 1
   Kind kind_ = kNone;
   uint16_t a_ = 0, b_ = 0, res_ = 0;
 };

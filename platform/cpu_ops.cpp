@@ -40,7 +40,7 @@ uint16_t jump_short(C& c, uint16_t ip, bool taken) {
 template <bool D>
 bool checked(uint32_t base) { return D && !CpuBus::direct_segment(base); }
 template <bool D>
-bool checked(const Operand& o) { return D && o.m->mem && !CpuBus::direct_segment(o.seg); }
+bool checked(const Operand& o) { return D && o.m->mem() && !CpuBus::direct_segment(o.seg); }
 
 // Runs f, a part of the core that works on the ip member.
 template <class F>
@@ -151,14 +151,14 @@ uint16_t mov_sreg_rm(C& c, uint16_t ip) {
 template <bool D>
 uint16_t lea(C& c, uint16_t ip) {
   const Operand o = c.modrm<D>(ip);
-  if (o.m->mem) c.reg[o.m->reg] = o.off;
+  if (o.m->mem()) c.reg[o.m->reg] = o.off;
   return ip;
 }
 // LES, LDS
 template <int S>
 uint16_t load_far(C& c, uint16_t ip) {
   const Operand o = c.modrm(ip);
-  if (!o.m->mem) return ip;
+  if (!o.m->mem()) return ip;
   c.reg[o.m->reg] = c.bus.read16(o.seg, o.off);
   c.set_sreg(S, c.bus.read16(o.seg, uint16_t(o.off + 2)));
   return ip;
@@ -286,7 +286,7 @@ uint16_t group5(C& c, uint16_t ip) {
       return target;
     }
     case 3: {
-      if (!o.m->mem) return ip;
+      if (!o.m->mem()) return ip;
       c.push(c.sreg[C::CS]);
       c.push(ip);
       const uint16_t target = c.bus.read16(o.seg, o.off);
@@ -295,13 +295,13 @@ uint16_t group5(C& c, uint16_t ip) {
     }
     case 4: return c.get_rm<true, D>(o);
     case 5: {
-      if (!o.m->mem) return ip;
+      if (!o.m->mem()) return ip;
       const uint16_t target = c.bus.read16(o.seg, o.off);
       c.set_sreg(C::CS, c.bus.read16(o.seg, uint16_t(o.off + 2)));
       return target;
     }
     default:  // PUSH r/m; PUSH SP pushes the decremented value
-      if (!o.m->mem && o.m->rm == C::SP) {
+      if (!o.m->mem() && o.m->rm == C::SP) {
         c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
         c.bus.write16(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
       } else {
