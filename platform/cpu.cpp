@@ -31,15 +31,11 @@ void CpuCore::load(const Registers& r) {
   reg[BP] = r.bp;
   reg[SI] = r.si;
   reg[DI] = r.di;
-  const uint16_t segments[4] = {r.es, r.cs, r.ss, r.ds};
-  for (int i = 0; i < 4; ++i) {
-    sreg[i] = segments[i];
-    base[i] = uint32_t(segments[i]) << 4;
-  }
-  ds_base = base[DS];
-  ss_base = base[SS];
-  code = CpuBus::direct_segment(base[CS]) ? bus.segment(base[CS]) : nullptr;
   overridden = false;
+  set_sreg(ES, r.es);
+  set_sreg(CS, r.cs);
+  set_sreg(SS, r.ss);
+  set_sreg(DS, r.ds);
   ip = r.ip;
   flags.load(r.flags);
   // A service or the poll hook may have set TF: it acts from the next
@@ -98,7 +94,7 @@ void CpuCore::port_out(uint16_t port, uint8_t v) {
   if (!bus.plain()) pc.out8(port, v);
 }
 
-bool CpuCore::trap() {
+bool CpuCore::service_trap() {
   if (bus.plain()) return false;
   const uint32_t at = (base[CS] + uint16_t(ip - 1)) & (kMemorySize - 1);
   if (at < rom::rom_start || at >= rom::rom_start + rom::trap_area_end) return false;
@@ -106,12 +102,6 @@ bool CpuCore::trap() {
   const uint16_t routines = rom::routine_stub(rom::Routine(0));
   const uint16_t handlers = rom::handler_stub(rom::Handler(0));
   const Service* service;
-  if (off == rom::return_stub) {
-    cpu.returned_ = true;
-    trapped = true;
-    end_block();
-    return true;
-  }
   if (off & 3) return false;
   if (off < rom::interrupt_stub(255) + 4) {
     iret();
@@ -199,17 +189,17 @@ namespace {
 // however the run ends.
 struct RunScope {
   Cpu& cpu;
-  Registers saved;
+  CallerRegs regs;
   bool saved_returned;
   bool& returned;
   int& depth;
   RunScope(Cpu& c, bool& ret, int& d, uint32_t& runs)
-      : cpu(c), saved(c.regs), saved_returned(ret), returned(ret), depth(d) {
+      : cpu(c), saved_returned(ret), returned(ret), depth(d) {
     returned = false;
     if (depth++ == 0) ++runs;
   }
   ~RunScope() {
-    cpu.regs = saved;
+    if (regs.saved) cpu.regs = regs.value;
     returned = saved_returned;
     --depth;
   }
@@ -237,6 +227,7 @@ void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
   {
     RunScope scope(*this, returned_, run_depth_, runs_);
     CpuCore core(*this, plain_memory_, r);
+    core.caller = &scope.regs;
     core.push(rom::segment);
     core.push(rom::return_stub);
     core.set_sreg(CpuCore::CS, segment);
@@ -268,6 +259,7 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
   {
     RunScope scope(*this, returned_, run_depth_, runs_);
     CpuCore core(*this, plain_memory_, r);
+    core.caller = &scope.regs;
     // The handler's IRET returns to the return stub.
     core.push(core.flags.word());
     core.push(rom::segment);

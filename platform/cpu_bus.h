@@ -49,6 +49,11 @@ class CpuBus {
   // A segment whose 64 KB all lie in plain RAM below the EGA window:
   // accesses inside it need none of the checks above.
   static constexpr bool direct_segment(uint32_t base) { return base <= kDirectEnd - 0x10000; }
+  // A segment that can be read in place (code): plain RAM, text memory or
+  // ROM, clear of the EGA window and of the wrap at 1 MB.
+  static constexpr bool readable_segment(uint32_t base) {
+    return direct_segment(base) || (base >= kEgaEnd && base <= kMemoryTop - 0xFFFF);
+  }
   // The first byte of such a segment, and its words (the word at FFFFh
   // takes its high byte from offset 0).
   uint8_t* segment(uint32_t base) { return mem_ + base; }
@@ -71,6 +76,8 @@ class CpuBus {
   static_assert(std::endian::native == std::endian::little, "words are read in place");
   // Below the EGA window every address is plain RAM.
   static constexpr uint32_t kDirectEnd = 0xA0000;
+  static constexpr uint32_t kEgaEnd = 0xB0000;
+  static constexpr uint32_t kMemoryTop = 0xFFFFF;
 
   [[gnu::noinline]] uint8_t slow_read8(uint32_t a);
   [[gnu::noinline]] void slow_write8(uint32_t a, uint8_t v);

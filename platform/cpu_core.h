@@ -61,6 +61,14 @@ struct Operand {
   uint16_t off = 0;
 };
 
+// Cpu::regs as the caller of a run left them, put back when the run ends.
+// A run changes Cpu::regs only at its callouts, so it saves them at the
+// first one.
+struct CallerRegs {
+  Registers value;
+  bool saved = false;
+};
+
 struct CpuCore {
   enum Segment { ES, CS, SS, DS };
   enum Word { AX, CX, DX, BX, SP, BP, SI, DI };
@@ -74,8 +82,8 @@ struct CpuCore {
   uint16_t sreg[4];         // ES CS SS DS
   uint32_t base[4];         // their bases (segment * 16)
   uint16_t ip;
-  // CS's first byte when CS is a direct segment (CpuBus::direct_segment),
-  // else null.
+  // CS's first byte when CS can be read in place
+  // (CpuBus::readable_segment), else null.
   const uint8_t* code;
   LazyFlags flags;
   // Bases of the accesses that default to DS and to SS: an override
@@ -88,6 +96,7 @@ struct CpuCore {
   CpuBus bus;
   Cpu& cpu;
   PC& pc;
+  CallerRegs* caller = nullptr;  // of the run this core is for, if any
 
   // --- moving the state in and out ---------------------------------------
   void load(const Registers& r);
@@ -96,6 +105,10 @@ struct CpuCore {
   // and carries on from what it leaves there.
   template <class F>
   void callout(F&& f) {
+    if (caller && !caller->saved) {
+      caller->value = cpu.regs;
+      caller->saved = true;
+    }
     store(cpu.regs);
     f();
     load(cpu.regs);
@@ -112,27 +125,38 @@ struct CpuCore {
   // Prefixes and the instruction after them, from the prefix op with IP
   // at past it; returns the IP after the instruction.
   uint16_t prefixed(uint8_t op, uint16_t at);
-  // F1h in the ROM trap area: calls the service; false elsewhere.
-  bool trap();
+  // F1h (at ip - 1) in the ROM trap area: ends the run at the return stub
+  // or calls the service; false elsewhere.
+  bool trap() {
+    if (base[CS] + uint16_t(ip - 1) != kReturnStub || bus.plain()) return service_trap();
+    cpu.returned_ = true;
+    trapped = true;
+    end_block();
+    return true;
+  }
+  static constexpr uint32_t kReturnStub = rom::rom_start + rom::return_stub;
+  bool service_trap();
 
   // --- registers ---------------------------------------------------------
   uint8_t& byte_reg(int index) { return reinterpret_cast<uint8_t*>(reg)[index]; }
   uint8_t al() { return byte_reg(0); }
   uint8_t ah() { return byte_reg(1); }
+  // (Each base is set from the value, not read back from base[]: a read
+  // spanning fields just written one at a time stalls the host.)
   void set_sreg(int i, uint16_t v) {
+    const uint32_t b = uint32_t(v) << 4;
     sreg[i] = v;
-    base[i] = uint32_t(v) << 4;
-    if (i == CS) code = CpuBus::direct_segment(base[CS]) ? bus.segment(base[CS]) : nullptr;
-    if (!overridden) {
-      ds_base = base[DS];
-      ss_base = base[SS];
-    }
+    base[i] = b;
+    if (i == CS) code = CpuBus::readable_segment(b) ? bus.segment(b) : nullptr;
+    if (!overridden && i == DS) ds_base = b;
+    if (!overridden && i == SS) ss_base = b;
   }
   void set_flags_word(uint16_t v);  // POPF, IRET
 
   // --- fetch, operands, stack --------------------------------------------
-  // D (direct): CS, and the segment of the access, are direct segments, so
-  // the access goes to memory in place. Without D every access is checked.
+  // D (direct): CS can be read in place and the segment of a data access
+  // is direct (CpuBus), so the access goes to memory in place. Without D
+  // every access is checked.
 
   // Instruction bytes at CS:at, moving at past them.
   template <bool D = false>

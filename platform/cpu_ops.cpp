@@ -5,7 +5,7 @@
 // the core's ip member is current only around calls that need it.
 //
 // There are two tables. The checked one (D false) is exact everywhere. The
-// direct one (D true) runs while CS is a direct segment and no prefix is
+// direct one (D true) runs while CS can be read in place and no prefix is
 // pending: its common handlers read and write memory in place, and go to
 // their checked form, before changing anything, when a data or stack
 // segment is not direct. Rare instructions are the checked form in both.
@@ -37,6 +37,8 @@ uint16_t jump_short(C& c, uint16_t ip, bool taken) {
 }
 
 // In the direct table: an access in segment base must take the checked form.
+// Handlers with a checked form are never inlined, so that going to it is a
+// jump and the direct form needs no saved registers.
 template <bool D>
 bool checked(uint32_t base) { return D && !CpuBus::direct_segment(base); }
 template <bool D>
@@ -54,7 +56,7 @@ uint16_t with_ip(C& c, uint16_t ip, F&& f) {
 
 // ALU r/m, reg (TO_REG false) or reg, r/m.
 template <bool D, int OP, bool W, bool TO_REG>
-uint16_t alu_modrm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t alu_modrm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o)) return alu_modrm<false, OP, W, TO_REG>(c, start);
@@ -78,7 +80,7 @@ uint16_t alu_acc(C& c, uint16_t ip) {
 
 // 80h-83h: ALU r/m, immediate (83h: a sign-extended byte).
 template <bool D, uint8_t OPC>
-uint16_t alu_imm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t alu_imm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
@@ -92,7 +94,7 @@ uint16_t alu_imm(C& c, uint16_t ip) {
 }
 
 template <bool D, bool W>
-uint16_t test_modrm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t test_modrm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o)) return test_modrm<false, W>(c, start);
@@ -115,7 +117,7 @@ uint16_t xchg_modrm(C& c, uint16_t ip) {
 }
 
 template <bool D, bool W>
-uint16_t mov_to_rm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t mov_to_rm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o)) return mov_to_rm<false, W>(c, start);
@@ -123,7 +125,7 @@ uint16_t mov_to_rm(C& c, uint16_t ip) {
   return ip;
 }
 template <bool D, bool W>
-uint16_t mov_to_reg(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t mov_to_reg(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o)) return mov_to_reg<false, W>(c, start);
@@ -131,7 +133,7 @@ uint16_t mov_to_reg(C& c, uint16_t ip) {
   return ip;
 }
 template <bool D, bool W>
-uint16_t mov_rm_imm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t mov_rm_imm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o)) return mov_rm_imm<false, W>(c, start);
@@ -166,13 +168,13 @@ uint16_t load_far(C& c, uint16_t ip) {
 
 // A0h-A3h: AL/AX to or from a direct address.
 template <bool D, bool W>
-uint16_t mov_acc_mem(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t mov_acc_mem(C& c, uint16_t ip) {
   if (checked<D>(c.ds_base)) return mov_acc_mem<false, W>(c, ip);
   set_acc<W>(c, c.read<W, D>(c.ds_base, c.fetch16<D>(ip)));
   return ip;
 }
 template <bool D, bool W>
-uint16_t mov_mem_acc(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t mov_mem_acc(C& c, uint16_t ip) {
   if (checked<D>(c.ds_base)) return mov_mem_acc<false, W>(c, ip);
   c.write<W, D>(c.ds_base, c.fetch16<D>(ip), acc<W>(c));
   return ip;
@@ -241,7 +243,7 @@ uint16_t xlat(C& c, uint16_t ip) {
 }
 
 template <bool D, uint8_t OPC>
-uint16_t shift_rm(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t shift_rm(C& c, uint16_t ip) {
   constexpr bool W = OPC & 1;
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
@@ -273,7 +275,7 @@ uint16_t group3(C& c, uint16_t ip) {
 // FEh, FFh: INC DEC CALL CALL-far JMP JMP-far PUSH (FEh as FFh beyond INC
 // and DEC, with word operands).
 template <bool D, bool W>
-uint16_t group5(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t group5(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
   if (checked<D>(o) || checked<D>(c.base[C::SS])) return group5<false, W>(c, start);
@@ -314,7 +316,7 @@ uint16_t group5(C& c, uint16_t ip) {
 // --- stack -------------------------------------------------------------
 
 template <bool D, int R>
-uint16_t push_reg(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t push_reg(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return push_reg<false, R>(c, ip);
   if (R == C::SP) {  // pushes the decremented value
     c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
@@ -325,7 +327,7 @@ uint16_t push_reg(C& c, uint16_t ip) {
   return ip;
 }
 template <bool D, int R>
-uint16_t pop_reg(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t pop_reg(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return pop_reg<false, R>(c, ip);
   const uint16_t v = c.pop<D>();
   c.reg[R] = v;
@@ -376,7 +378,7 @@ uint16_t jmp_near(C& c, uint16_t ip) {
   return uint16_t(ip + d);
 }
 template <bool D>
-uint16_t call_near(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t call_near(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return call_near<false>(c, ip);
   const uint16_t d = c.fetch16<D>(ip);
   c.push<D>(ip);
@@ -389,7 +391,7 @@ uint16_t jmp_far(C& c, uint16_t ip) {
   return off;
 }
 template <bool D>
-uint16_t call_far(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t call_far(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return call_far<false>(c, ip);
   const uint16_t off = c.fetch16<D>(ip), seg = c.fetch16<D>(ip);
   c.push<D>(c.sreg[C::CS]);
@@ -398,7 +400,7 @@ uint16_t call_far(C& c, uint16_t ip) {
   return off;
 }
 template <bool D, bool IMM>
-uint16_t ret_near(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t ret_near(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return ret_near<false, IMM>(c, ip);
   const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
   const uint16_t target = c.pop<D>();
@@ -406,7 +408,7 @@ uint16_t ret_near(C& c, uint16_t ip) {
   return target;
 }
 template <bool D, bool IMM>
-uint16_t ret_far(C& c, uint16_t ip) {
+[[gnu::noinline]] uint16_t ret_far(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return ret_far<false, IMM>(c, ip);
   const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
   const uint16_t target = c.pop<D>();
