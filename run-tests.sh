@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. With --sanitize, builds into
-# build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test.
+#   --sanitize       build into build-sanitize with AddressSanitizer (leaks
+#                    included) and UndefinedBehaviorSanitizer
+#   --no-fast-paths  build into build-no-fast-paths with every fast path and
+#                    cache switched off (ZRK_NO_FAST_PATHS)
+#   --werror         compiler warnings fail the build
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+sanitize=OFF no_fast_paths=OFF werror=OFF
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=ON ;;
+    --no-fast-paths) no_fast_paths=ON ;;
+    --werror) werror=ON ;;
+    *) echo "run-tests.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 "$root/scripts/install-deps.sh" --tests
-build="$root/build"
-flags=(-DCMAKE_BUILD_TYPE=Release)
-if [ "${1:-}" = "--sanitize" ]; then
-  build="$root/build-sanitize"
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DZRK_SANITIZE=ON)
-fi
-cmake -S "$root" -B "$build" "${flags[@]}" > /dev/null
+build="$root/build" type=Release
+if [ $sanitize = ON ]; then build="$root/build-sanitize" type=Debug; fi
+if [ $no_fast_paths = ON ]; then build="$build-no-fast-paths"; fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$type -DZRK_SANITIZE=$sanitize \
+      -DZRK_NO_FAST_PATHS=$no_fast_paths -DZRK_WERROR=$werror > /dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"
+LSAN_OPTIONS="suppressions=$root/tests/leak_suppressions.txt:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"

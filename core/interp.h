@@ -10,6 +10,7 @@
 #include "core/tokens.h"
 #include "core/value.h"
 #include "core/workspace_map.h"
+#include "platform/fast_paths.h"
 
 namespace zrk {
 
@@ -95,20 +96,20 @@ struct Interp {
   // (The workspace is little-endian like the host; an access that does not
   // wrap is a single load or store.)
   uint16_t word(uint16_t a) const {
-    if (a != 0xFFFF) {
+    if (kFastPaths && a != 0xFFFF) {
       uint16_t v;
       std::memcpy(&v, ws + a, 2);
       return v;
     }
-    return uint16_t(ws[a] | ws[0] << 8);
+    return uint16_t(ws[a] | ws[uint16_t(a + 1)] << 8);
   }
   void set_word(uint16_t a, uint16_t v) {
-    if (a != 0xFFFF) { std::memcpy(ws + a, &v, 2); return; }
+    if (kFastPaths && a != 0xFFFF) { std::memcpy(ws + a, &v, 2); return; }
     ws[a] = uint8_t(v);
-    ws[0] = uint8_t(v >> 8);
+    ws[uint16_t(a + 1)] = uint8_t(v >> 8);
   }
   uint32_t dword(uint16_t a) const {
-    if (a <= 0xFFFC) {
+    if (kFastPaths && a <= 0xFFFC) {
       uint32_t v;
       std::memcpy(&v, ws + a, 4);
       return v;
@@ -116,7 +117,7 @@ struct Interp {
     return word(a) | uint32_t(word(uint16_t(a + 2))) << 16;
   }
   void set_dword(uint16_t a, uint32_t v) {
-    if (a <= 0xFFFC) { std::memcpy(ws + a, &v, 4); return; }
+    if (kFastPaths && a <= 0xFFFC) { std::memcpy(ws + a, &v, 4); return; }
     set_word(a, uint16_t(v));
     set_word(uint16_t(a + 2), uint16_t(v >> 16));
   }

@@ -13,6 +13,7 @@
 #include "memory/arrays.h"
 #include "memory/strings.h"
 #include "memory/variables.h"
+#include "platform/fast_paths.h"
 
 namespace zrk {
 
@@ -291,7 +292,7 @@ Value number_literal(Interp& in) {
   uint16_t at = in.ptr;
   Interp::LiteralCacheEntry& e =
       in.literal_cache[(at ^ (at >> 6)) & (Interp::kLiteralCacheSize - 1)];
-  if (e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
+  if (kFastPaths && e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
       std::memcmp(in.ws + at, e.text, e.length) == 0) {
     in.ptr = uint16_t(at + e.length - 2);
     return e.value;
@@ -333,7 +334,7 @@ Value undefined_name(Interp& in, bool array);
 Value variable_value(Interp& in) {
   uint16_t start = in.ptr;
   uint8_t c = in.ws[start];
-  if (c != '?' && c != '!' && c != '$') {
+  if (kFastPaths && c != '?' && c != '!' && c != '$') {
     NameLookup name;
     RefResult r = lookup_name(in, name);
     if (r == RefResult::NotVariable) raise_error(kSyntaxError);
@@ -356,7 +357,10 @@ Value variable_value(Interp& in) {
     in.ptr = start;
   }
   VarRef ref{};
-  variable_ref(in, ref);
+  bool array = false;
+  const RefResult r = variable_ref(in, ref, nullptr, &array);
+  if (r == RefResult::NotVariable) raise_error(kSyntaxError);
+  if (r == RefResult::NotFound) return undefined_name(in, array);
   return load_value(in, ref);
 }
 
@@ -393,7 +397,8 @@ Value eval_factor(Interp& in) {
   skip_spaces(in);
   uint8_t c = in.ws[in.ptr];
   if (c >= '@' && !tok::is_token(c)) {
-    if (c <= 'Z' && in.ws[uint16_t(in.ptr + 1)] == '%' && in.ws[uint16_t(in.ptr + 2)] != '(') {
+    if (kFastPaths && c <= 'Z' && in.ws[uint16_t(in.ptr + 1)] == '%' &&
+        in.ws[uint16_t(in.ptr + 2)] != '(') {
       // Fast path: a resident integer not followed by indirection.
       uint16_t p = uint16_t(in.ptr + 2);
       while (in.ws[p] == ' ') ++p;
@@ -411,7 +416,7 @@ Value eval_factor(Interp& in) {
     int digits = 0;
     while (digits < 9 && in.ws[p] >= '0' && in.ws[p] <= '9') n = n * 10 + (in.ws[p++] - '0'), ++digits;
     uint8_t next = in.ws[p];
-    if (!(next >= '0' && next <= '9') && next != '.' && next != 'E') {
+    if (kFastPaths && !(next >= '0' && next <= '9') && next != '.' && next != 'E') {
       in.ptr = p;
       return Value::of_int(n);
     }

@@ -1,6 +1,7 @@
 #include "graphics/canvas.h"
 
 #include "core/interp.h"
+#include "platform/fast_paths.h"
 #include "platform/pc.h"
 #include "screen/vdu_cells.h"
 
@@ -170,7 +171,9 @@ void Canvas::span(int row, int l, int r) {
   write(base + uint32_t(first), right_mask(l));
   // Whole bytes between the ends; the offsets wrap inside the video memory
   // however the window cells were set.
-  if (planar_) {
+  if (!kFastPaths) {
+    for (int i = first + 1; i < last; ++i) write(base + uint32_t(i), 0xFF);
+  } else if (planar_) {
     for (int p = 0; p < 4; ++p) {
       const bool set = or_ & (1 << p), flip = xor_ & (1 << p);
       if (!set && !flip) continue;

@@ -4,6 +4,7 @@
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "memory/variables.h"
+#include "platform/fast_paths.h"
 #include "statements/control_stack.h"
 #include "core/tokens.h"
 
@@ -36,7 +37,7 @@ bool step_control_variable(Interp& in, uint16_t f) {
   // Integer value, step and limit: the common case, without unpacking.
   bool integer_value = var.type == kTypeInteger ||
                        (var.type == kTypeReal && is_integer_at(in, var.addr));
-  if (integer_value && is_integer_at(in, step) && is_integer_at(in, limit)) {
+  if (kFastPaths && integer_value && is_integer_at(in, step) && is_integer_at(in, limit)) {
     int32_t value;
     if (!__builtin_add_overflow(int32_t(in.dword(var.addr)), int32_t(in.dword(step)), &value)) {
       in.set_dword(var.addr, uint32_t(value));  // a real variable keeps its integer form

@@ -1,4 +1,4 @@
-// cpu-vectors DIR: runs single-instruction 8086 test vectors (JSON Lines, one
+// cpu-vectors [--skip-if-missing] DIR: runs single-instruction 8086 test vectors (JSON Lines, one
 // test per line, plain or gzip-compressed) through the CPU and prints each failure
 // and a final "N passed, M failed". Undefined flags are masked with the
 // metadata.json found in DIR or its parent.
@@ -219,14 +219,17 @@ std::string run_test(zrk::PC& pc, const Json& test, uint16_t mask) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: cpu-vectors DIR\n");
+  // --skip-if-missing: a folder that is not there is a skipped run (77).
+  const bool skip_if_missing = argc == 3 && std::strcmp(argv[1], "--skip-if-missing") == 0;
+  if (argc != 2 && !skip_if_missing) {
+    std::fprintf(stderr, "usage: cpu-vectors [--skip-if-missing] DIR\n");
     return 2;
   }
-  fs::path dir = argv[1];
+  fs::path dir = argv[argc - 1];
   if (!fs::is_directory(dir)) {
-    std::fprintf(stderr, "cpu-vectors: %s is not a folder\n", argv[1]);
-    return 2;
+    std::fprintf(stderr, "cpu-vectors: %s is not a folder%s\n", dir.c_str(),
+                 skip_if_missing ? ": skipped" : "");
+    return skip_if_missing ? 77 : 2;
   }
   std::unique_ptr<Json> metadata;
   for (const fs::path& candidate : {dir / "metadata.json", dir.parent_path() / "metadata.json"}) {
