@@ -4,6 +4,7 @@
 
 #include "core/error_trap.h"
 #include "core/errors.h"
+#include "core/hooks.h"
 #include "core/interp.h"
 #include "core/loop.h"
 #include "core/output.h"
@@ -23,8 +24,6 @@
 namespace zrk {
 
 namespace {
-
-constexpr uint32_t kStackMargin = 512;
 
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -53,8 +52,10 @@ void edit_program_line(Interp& in, uint16_t p) {
 [[noreturn]] void run_typed_statements(Interp& in, uint16_t text) {
   uint8_t tokens[kMaxTokenizedText + 4];
   const size_t length = tokenize_text(in.ws + text, tokens, TokenizeFor::ProgramLine);
-  const uint32_t at = stack_top(in) - (length + 4);
-  if (at < in.word(cell::free_ptr) + kStackMargin) raise_error(kNoRoom);
+  // Only the heap must stay clear of it; what the line pushes or allocates
+  // is checked for room as it goes.
+  const int64_t at = int64_t(stack_top(in)) - int64_t(length + 4);
+  if (at < int64_t(in.word(cell::free_ptr))) raise_error(kNoRoom);
   std::memcpy(in.ws + at, tokens, length);
   in.ws[at + length] = kCR;
   in.ws[at + length + 1] = 0;  // the end marker: reaching it ends the run
@@ -92,6 +93,13 @@ void obey_typed_line(Interp& in, uint16_t text) {
   if (in.ws[p] == kCR) return;
   if (is_digit(in.ws[p])) {
     edit_program_line(in, p);
+    return;
+  }
+  if (in.ws[p] == '*') {
+    // A command line takes the whole line and needs no room on the stack,
+    // so *BYE works whatever the program has done to memory.
+    in.set_word(cell::stmt_ptr, p);
+    in.hooks.command_line(in, uint16_t(p + 1));
     return;
   }
   run_typed_statements(in, text);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kStackMargin = 512;  // kept between the heap and the control stack
 constexpr uint8_t kEndMarker[3] = {0x00, 0xFF, 0xFF};
+constexpr uint8_t kLineOverhead = 4;  // length byte, line number, CR
 
 uint16_t number_of(const uint8_t* line) { return uint16_t(line[1] | line[2] << 8); }
 
@@ -29,6 +30,10 @@ std::vector<uint8_t> program_image(Interp& in) {
   const uint16_t page = in.word(cell::page);
   const uint16_t top = program_end(in.ws, page);
   if (top == 0 || top <= page) raise_bad_program();
+  // Every line holds its header and CR (the run-time's own check lets a
+  // shorter one pass).
+  for (uint32_t p = page; in.ws[p] != 0; p += in.ws[p])
+    if (in.ws[p] < kLineOverhead) raise_bad_program();
   std::vector<uint8_t> image(in.ws + page, in.ws + top);
   std::copy(std::begin(kEndMarker), std::end(kEndMarker), image.end() - 3);
   return image;
