@@ -106,6 +106,7 @@ ListingResult tokenize_listing(std::string_view text) {
                                      : "line too long (more than 251 bytes once tokenized)");
     }
     r.program.insert(r.program.end(), out, out + length);
+    r.listing_lines.push_back(line_no);
   }
   r.program.insert(r.program.end(), {0x00, 0xFF, 0xFF});
   return r;

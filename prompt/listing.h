@@ -14,6 +14,7 @@ struct ListingResult {
   std::vector<uint8_t> program;  // lines, then &00 &FF &FF
   std::string error;             // empty on success; otherwise names the listing line
   size_t error_line = 0;         // the listing line (from 1) the error names
+  std::vector<size_t> listing_lines;  // the listing line each program line came from
 };
 
 // Longest program line: length byte, line number, text, CR.

@@ -16,24 +16,16 @@ namespace {
 
 struct ProgramLine {
   size_t listing_line;
-  std::string_view source;  // the listing's text of the line
-  const uint8_t* bytes;     // the tokenized line, length byte first
+  const uint8_t* bytes;  // the tokenized line, length byte first
 };
 
-// The program lines as the loader made them, with the listing line each
-// came from (blank listing lines give none).
-std::vector<ProgramLine> program_lines(std::string_view text, const std::vector<uint8_t>& image) {
+// The program lines as the loader made them, each with its listing line.
+std::vector<ProgramLine> program_lines(const ListingResult& r) {
   std::vector<ProgramLine> lines;
-  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0, listing_line = 0, p = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++listing_line;
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-    lines.push_back({listing_line, line, &image[p]});
-    p += image[p];
+  size_t p = 0;
+  for (const size_t listing_line : r.listing_lines) {
+    lines.push_back({listing_line, &r.program[p]});
+    p += r.program[p];
   }
   return lines;
 }
@@ -103,10 +95,9 @@ class Checker {
  private:
   void add(size_t line, std::string message) { findings_.push_back({line, std::move(message)}); }
 
+  // The loader drops one space after the number; a tab stays as text.
   void check_tab(const ProgramLine& l) {
-    const size_t digits = l.source.find_first_not_of(' ');
-    const size_t after = l.source.find_first_not_of("0123456789", digits);
-    if (after != std::string_view::npos && l.source[after] == '\t')
+    if (l.bytes[0] > 4 && l.bytes[3] == '\t')
       add(l.listing_line, "a tab after the line number (the text starts with it)");
   }
 
@@ -253,7 +244,7 @@ std::vector<Finding> check_listing(std::string_view text) {
     const size_t colon = r.error.find(": ");
     return {{r.error_line, colon == std::string::npos ? r.error : r.error.substr(colon + 2)}};
   }
-  return Checker(program_lines(text, r.program)).run();
+  return Checker(program_lines(r)).run();
 }
 
 }  // namespace zrk
