@@ -17,6 +17,8 @@ namespace {
 void edit_usage(std::ostream& out) {
   out << "usage: zrk edit [FILE] [options]   the prompt, with FILE loaded first\n"
          "       zrk                         the prompt with no program\n"
+         "Lines that start with a number edit the program; other lines run at once.\n"
+         "*BYE (or *QUIT), or the end of the input, ends the session.\n"
          "options:\n"
       << host_options_help();
 }

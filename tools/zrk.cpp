@@ -20,7 +20,7 @@ const char* const kProduct = "ZRK BASIC for Linux";
 const char* const kVersionNumber = "0.1.0";
 
 void usage(std::ostream& out) {
-  out << "usage: zrk [edit [FILE]] [options]          the prompt, with FILE loaded first\n"
+  out << "usage: zrk [edit [FILE]] [options]          the prompt (*BYE leaves), FILE loaded first\n"
          "       zrk run PROGRAM [options] [-- TAIL]   run a listing or tokenized program\n"
          "                                             (PROGRAM - reads it from stdin)\n"
          "       zrk tokenize IN.bas [-o OUT]          listing to tokenized program\n"
