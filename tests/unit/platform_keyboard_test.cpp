@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -285,6 +286,37 @@ TEST(TerminalKeysTest, LoneEscapeWaitsUntilStale) {
   d.decode(true, out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].ch, 27);
+}
+
+// xterm SGR mouse reports, split anywhere, between keys: cells from 0,
+// buttons held as INT 33h bits; a report that goes wrong is typed as keys.
+TEST(TerminalKeysTest, MouseReportsInSgrForm) {
+  const std::string input =
+      "a\x1b[<0;11;6M\x1b[<32;12;7M\x1b[<2;1;1M\x1b[<0;12;7m\x1b[<35;3;4M\x1b[<2;3;4mb";
+  for (size_t split = 0; split <= input.size(); ++split) {
+    TerminalKeyDecoder d;
+    std::vector<TerminalKeyDecoder::Key> keys;
+    std::vector<TerminalKeyDecoder::MouseReport> mice;
+    d.feed(reinterpret_cast<const uint8_t*>(input.data()), split);
+    d.decode(false, keys, &mice);
+    d.feed(reinterpret_cast<const uint8_t*>(input.data()) + split, input.size() - split);
+    d.decode(false, keys, &mice);
+    ASSERT_EQ(keys.size(), 2u) << split;
+    EXPECT_EQ(keys[0].ch, 'a');
+    EXPECT_EQ(keys[1].ch, 'b');
+    std::vector<std::tuple<int, int, int>> got;
+    for (auto m : mice) got.emplace_back(m.column, m.row, m.buttons);
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {10, 5, 1}, {11, 6, 1}, {0, 0, 3}, {11, 6, 2}, {2, 3, 2}, {2, 3, 0}};
+    EXPECT_EQ(got, expected) << split;
+  }
+  TerminalKeyDecoder d;
+  std::vector<TerminalKeyDecoder::Key> keys;
+  const std::string bad = "\x1b[<0;x";
+  d.feed(reinterpret_cast<const uint8_t*>(bad.data()), bad.size());
+  d.decode(true, keys);
+  EXPECT_EQ(keys.size(), bad.size());  // Escape, then the rest as typed
+  EXPECT_EQ(keys[0].ch, 27);
 }
 
 }  // namespace
