@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint16_t kOptOutputKept = 3;   // *OPT 3 routing survives an untrapped error
 
-constexpr int kUntrappedStatus = 1;
-
 // The message as plain text, tokens and fragments expanded.
 std::string message_text(const uint8_t* message, uint16_t line) {
   std::string text;

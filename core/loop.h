@@ -16,6 +16,10 @@ struct ExitProgram : Unwind {};
 // run-time (Interp::prompt_session): its prompt takes over again.
 struct RunEnded : Unwind {};
 
+// The exit status of a run that ends with an untrapped error or a program
+// store that fails its check.
+constexpr int kUntrappedStatus = 1;
+
 // The end of a run: RunEnded under an interactive session, else the exit
 // path with status as the process's exit status.
 [[noreturn]] void end_of_run(Interp& in, int status = 0);

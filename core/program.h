@@ -15,7 +15,9 @@ struct LineSearch {
 // zero length byte + 3), or 0 when it is malformed: a line not ended by CR,
 // or no zero length byte inside the workspace.
 uint16_t program_end(const uint8_t* ws, uint16_t page);
-uint16_t check_program(Interp& in);  // sets TOP; "Bad program" ends the run
+// Sets TOP; a store without its end marker prints "Bad program", tells
+// the host (in.report_untrapped) and ends the run with kUntrappedStatus.
+uint16_t check_program(Interp& in);
 LineSearch find_line(Interp& in, uint16_t n);
 uint16_t line_number_at(Interp& in, uint16_t p);
 void encode_line_number(uint16_t n, uint8_t out[4]);

@@ -191,7 +191,8 @@ void install_bios_services(PC& pc) {
   pc.cpu.set_interrupt_service(0x16, [&pc](Registers& r) { int16_keyboard(pc, r); });
   pc.cpu.set_interrupt_service(0x33, [&pc](Registers& r) { int33_mouse(pc, r); });
   pc.cpu.set_poll_hook([&pc] {
-    if (pc.backend && !pc.backend->pump_events(0)) pc.keyboard.end_of_input();
+    if (pc.backend && !pc.backend->pump_events(0))
+      pc.keyboard.end_of_input(Keyboard::EndReason::HostClosed);
     pc.timer.service();
   });
   install_dos_console(pc);

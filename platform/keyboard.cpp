@@ -256,9 +256,9 @@ bool Keyboard::head_wait_over() {
 }
 
 void Keyboard::pump_host() {
-  if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input();
+  if (pc_.backend && !pc_.backend->pump_events(0)) end_of_input(EndReason::HostClosed);
   take_host_keys();
-  if (host_stop_signal() != 0) end_of_input();
+  if (host_stop_signal() != 0) end_of_input(EndReason::Stopped);
   pc_.timer.service();
 }
 
@@ -306,7 +306,8 @@ void Keyboard::look(bool counted) {
   } else if (live_ && pc_.backend) {
     // A program spinning on the keyboard waits on host events briefly
     // instead of burning a core.
-    if (++live_idle_ > kLiveSpinPolls && !pc_.backend->pump_events(2)) end_of_input();
+    if (++live_idle_ > kLiveSpinPolls && !pc_.backend->pump_events(2))
+      end_of_input(EndReason::HostClosed);
   } else if (script_pending() && script_[next_].kind == ScriptEvent::Wait) {
     not_idle();
   } else if (!live_) {
@@ -331,7 +332,7 @@ void Keyboard::note_idle_poll() {
       not_idle();
       return;
     }
-    if (idle_over) end_of_input();
+    if (idle_over) end_of_input(pc_.cpu.running() ? EndReason::IdleMachineCode : EndReason::Idle);
   }
   if (++idle_polls_ > kIdleSpinPolls) pc_.clock.sleep_ms(1);
 }
@@ -382,17 +383,17 @@ bool Keyboard::wait_for_key(int timeout_ms) {
       if (e.kind == ScriptEvent::Wait && head_wait_until() > now)
         limit = std::min<uint64_t>(limit, head_wait_until() - now);
       if (pc_.backend) {
-        if (!pc_.backend->pump_events(int(limit))) end_of_input();
+        if (!pc_.backend->pump_events(int(limit))) end_of_input(EndReason::HostClosed);
       } else {
         clock.sleep_ms(uint32_t(limit));
       }
       continue;
     }
     if (live_ && pc_.backend) {
-      if (!pc_.backend->pump_events(int(limit))) end_of_input();
+      if (!pc_.backend->pump_events(int(limit))) end_of_input(EndReason::HostClosed);
       continue;
     }
-    if (timeout_ms < 0 || ending_) end_of_input();
+    if (timeout_ms < 0 || ending_) end_of_input(EndReason::ScriptUsedUp);
     clock.sleep_ms(uint32_t(limit));
   }
 }
@@ -415,9 +416,10 @@ bool Keyboard::script_click(uint16_t& x, uint16_t& y, bool& down) {
   return true;
 }
 
-void Keyboard::end_of_input() {
+void Keyboard::end_of_input(EndReason why) {
   if (!ending_) {
     ending_ = true;
+    end_reason_ = why;
     if (end_handler_) end_handler_(end_context_);
   }
   throw EndOfInput{};

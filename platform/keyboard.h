@@ -130,14 +130,19 @@ class Keyboard {
   // position and reports the button state the next read sees.
   bool script_click(uint16_t& x, uint16_t& y, bool& down);
 
-  // Called when a read would wait for a key the script can no longer
-  // supply; the run-time installs its exit path here (it must not return).
+  // Called when the run must end because input cannot come (or the host
+  // asks); the run-time installs its exit path here (it must not return).
   using EndOfInputHandler = void (*)(void* context);
   void set_end_of_input(EndOfInputHandler handler, void* context) {
     end_handler_ = handler;
     end_context_ = context;
   }
-  [[noreturn]] void end_of_input();
+  // Why the run was ended here, so that the host can say so: the window
+  // or terminal went, a read waited on a used-up key script, the idle rule
+  // (in BASIC, or in machine code that runs on), or a stop request.
+  enum class EndReason : uint8_t { None, HostClosed, ScriptUsedUp, Idle, IdleMachineCode, Stopped };
+  [[noreturn]] void end_of_input(EndReason why);
+  EndReason end_reason() const { return end_reason_; }
 
   static constexpr uint32_t kDefaultIdleExitMs = 2000;
   // Idle polls in a row before each one sleeps a millisecond (no core is
@@ -168,6 +173,7 @@ class Keyboard {
   uint64_t head_since_ms_ = 0;  // when the head item became the head
   int pending_scan_ = -1;  // DOS 06h: scan code still to deliver
   bool ending_ = false;    // the end-of-input path is running
+  EndReason end_reason_ = EndReason::None;
   uint32_t idle_polls_ = 0;  // idle polls in a row
   uint32_t idle_exit_ms_ = kDefaultIdleExitMs;
   uint64_t idle_since_ms_ = 0;  // last key movement or screen change

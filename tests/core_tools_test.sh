@@ -56,13 +56,15 @@ check "missing drive folder" fails_with "no such folder" "$zrk" run "$work/p.bas
 check "tail too long" fails_with "longer than 126" "$zrk" run "$work/p.bas" --display none -- "$(printf 'x%.0s' {1..127})"
 printf '10 PRINT LEN$&100\n' > "$work/len.bas"
 check "the longest tail" test "$("$zrk" run "$work/len.bas" --display none -- "$(printf 'x%.0s' {1..126})")" = "       126"
-# A malformed store is the run-time's to judge: "Bad program", exit 0, before any
-# statement runs (line 10 is well formed; 20 lacks its CR, or runs past the file).
+# A malformed store is the run-time's to judge: "Bad program" on the screen and,
+# with the file's name, on stderr, exit 1, before any statement runs (line 10
+# is well formed; 20 lacks its CR, or runs past the file).
 printf '\x07\x0a\x00\xf1 1\r\x07\x14\x00\xf1 2X\x00\xff\xff' > "$work/bad.zrk"
 printf '\x07\x0a\x00\xf1 1\r\x09\x14\x00\xf1 2' > "$work/short.zrk"
 printf '\x30\x0a\x00 \r' > "$work/digit.zrk"  # first length byte 48, a digit
 for f in bad short digit; do
-  check "$f.zrk: Bad program" test "$("$zrk" run "$work/$f.zrk" --display none; echo "rc=$?")" = "$(printf 'Bad program\nrc=0')"
+  check "$f.zrk: Bad program" test "$("$zrk" run "$work/$f.zrk" --display none 2> "$work/err"; echo "rc=$?")" = "$(printf 'Bad program\nrc=1')"
+  check "$f.zrk: Bad program told" test "$(cat "$work/err")" = "$work/$f.zrk: Bad program"
 done
 check "list refuses a malformed store" fails_with "not a tokenized program" "$zrk" list "$work/bad.zrk"
 check "unknown command" fails_with "unknown command" "$zrk" frobnicate

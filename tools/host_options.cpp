@@ -99,6 +99,12 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       out.sound = false;
       continue;
     }
+    if (name == "no-shell") {
+      bool off = false;
+      if (auto e = flag(off); !e.empty()) return e;
+      out.shell = false;
+      continue;
+    }
     if (!option_takes_value(name)) return "unknown option --" + name;
     if (!has_value) {
       if (i + 1 >= args.size()) return "--" + name + " needs a value";
@@ -175,6 +181,9 @@ const char* host_options_help() {
          "  --screen-text FILE   write the characters on the screen at exit\n"
          "  --scale N            window scale factor (1-16; default 2, or 1 on a small display)\n"
          "  --no-sound           no audio output\n"
+         "  --no-shell           no host commands: star commands that are not built in,\n"
+         "                       OSCLI of them, *RUN and INT 21h 4B00h fail with\n"
+         "                       \"File not found\" (without it they run with your rights)\n"
          "  --printer FILE       printer output goes to FILE\n"
          "  --idle-exit SECONDS  once the key script is used up, end a program that\n"
          "                       keeps polling for input when nothing new has been\n"

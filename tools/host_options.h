@@ -25,6 +25,7 @@ struct HostOptions {
   bool sound = true;
   // Keep the window open when the program ends (unset: the caller's default).
   std::optional<bool> hold;
+  bool shell = true;  // the command processor runs host commands
   uint32_t idle_exit_ms = Keyboard::kDefaultIdleExitMs;  // idle rule; 0: never
   bool help = false;
   bool version = false;

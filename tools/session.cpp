@@ -117,6 +117,23 @@ bool write_exit_files(PC& pc, const HostOptions& o) {
   return true;
 }
 
+// A run the host ended because input could not come is told in one line.
+void tell_why_input_ended(const Keyboard& keyboard, uint32_t idle_ms) {
+  const std::string idle = "nothing new was displayed for " + std::to_string(idle_ms) + " ms";
+  switch (keyboard.end_reason()) {
+    case Keyboard::EndReason::ScriptUsedUp:
+      host_message("run ended: the program waited for a key and the key script was used up");
+      break;
+    case Keyboard::EndReason::Idle:
+      host_message("run ended: the program kept looking for input that could not come, and " + idle);
+      break;
+    case Keyboard::EndReason::IdleMachineCode:
+      host_message("run ended: machine code ran on with no input to stop it, and " + idle);
+      break;
+    default: break;
+  }
+}
+
 std::string current_folder() {
   char buf[4096];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
@@ -153,6 +170,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     }
     pc->dos.set_printer(printer.get());
   }
+  pc->dos.set_command_processor(options.shell);
 
   if (options.has_keys) {
     pc->keyboard.set_script(options.keys);
@@ -191,6 +209,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
   if (!untrapped.empty()) host_message(untrapped, name);
   const int stop_signal = host_stop_signal();
   if (stop_signal != 0) host_message(std::string("stopped by ") + signal_name(stop_signal));
+  tell_why_input_ended(pc->keyboard, options.idle_exit_ms);
   pc->dos.set_printer(nullptr);
   printer.reset();
   if (run.status != 0) {

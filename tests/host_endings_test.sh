@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Signals from outside end a run through its exit path: open channels and
-# the printer flushed, the transcript written, status 128 + the signal. The
-# same signal again while the run cannot stop yet ends it at once. Ctrl-C
-# typed into the terminal backend is a key for the program.
+# Runs the host ends. Signals from outside end a run through its exit
+# path: open channels and the printer flushed, the transcript written,
+# status 128 + the signal. The same signal again while the run cannot stop
+# yet ends it at once. Ctrl-C typed into the terminal backend is a key for
+# the program. A run ended because input cannot come says so on stderr.
 set -u
 zrk=$1
 work=$(mktemp -d)
@@ -106,4 +107,16 @@ if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
 if open(work + "/KEY.TXT", "rb").read() != b"\x03":
     sys.exit("KEY.TXT is not the byte 3")
 PY
+# Input that cannot come: one line on stderr says why the run ended.
+check_told() {  # check_told PROGRAM TEXT
+  printf '%s\n' "$1" > "$work/ended.bas"
+  "$zrk" run "$work/ended.bas" --display none --drive "$work" --keys '' --idle-exit 1 \
+    > /dev/null 2> "$work/err" || fail "$1: status $?"
+  [ "$(cat "$work/err")" = "zrk: run ended: $2" ] || fail "$1: stderr: $(cat "$work/err")"
+}
+check_told '10 A=GET' 'the program waited for a key and the key script was used up'
+check_told '10 REPEAT:A=INKEY(0):UNTIL FALSE' \
+  'the program kept looking for input that could not come, and nothing new was displayed for 1000 ms'
+check_told '10 DIM c% 4:?c%=&EB:c%?1=&FE:CALL c%' \
+  'machine code ran on with no input to stop it, and nothing new was displayed for 1000 ms'
 echo ok
