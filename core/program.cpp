@@ -31,7 +31,7 @@ uint16_t check_program(Interp& in) {
   if (top == 0) {
     print_text(in, kBadProgram);
     newline(in);
-    if (in.report_untrapped) in.report_untrapped("Bad program");
+    if (in.report_untrapped) in.report_untrapped(in.report_context, "Bad program");
     end_run_with_status(in, kUntrappedStatus);
   }
   in.ws[uint16_t(top - 2)] = 0xFF;
