@@ -36,5 +36,6 @@
 9020 IF (l%!1 AND &FFFF)<>n% THEN l%=l%+?l%:GOTO 9010
 9030 =l%
 9040 DEF FNat(n%,c%):LOCAL l%:l%=FNline(n%)+3
-9050 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
+9050 IF ?l%=13 THEN PRINT "no ";c%;" in ";n%:END
+9055 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
 9060 =l%

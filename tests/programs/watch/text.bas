@@ -97,7 +97,8 @@
 9020 IF (l%!1 AND &FFFF)<>n% THEN l%=l%+?l%:GOTO 9010
 9030 =l%
 9040 DEF FNat(n%,c%):LOCAL l%:l%=FNline(n%)+3
-9050 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
+9050 IF ?l%=13 THEN PRINT "no ";c%;" in ";n%:END
+9055 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
 9060 =l%
 9070 DEF FNenc(n%):LOCAL l%,h%:l%=n% AND 255:h%=n% DIV 256
 9080 =&8D+(((l% AND &C0) DIV 4 OR (h% AND &C0) DIV 16) EOR &54)*256+((l% AND &3F) OR &40)*&10000+((h% AND &3F) OR &40)*&1000000
