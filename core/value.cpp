@@ -1,5 +1,7 @@
 #include "core/value.h"
 
+#include <cassert>
+
 #include "core/errors.h"
 
 namespace zrk {
@@ -19,6 +21,7 @@ uint32_t truncated_magnitude(const Real& r, bool& lost) {
 }
 
 void pack_real(const Value& number, uint8_t out[5]) {
+  assert(number.is_number());
   if (number.is_real()) {
     uint32_t m = (number.real.mantissa & 0x7FFFFFFFu) | (number.real.negative ? 0x80000000u : 0);
     for (int i = 0; i < 4; ++i) out[i] = uint8_t(m >> (8 * i));
@@ -48,10 +51,12 @@ Value to_real(int32_t i) {
 }
 
 Value to_real(const Value& number) {
+  assert(number.is_number());
   return number.is_int() ? to_real(number.integer) : number;
 }
 
 int32_t to_integer(const Value& number) {
+  assert(number.is_number());
   if (number.is_int()) return number.integer;
   if (number.real.exponent >= 0x9F) raise_error(kTooBig);
   bool lost;

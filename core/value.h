@@ -1,5 +1,6 @@
 // Value: the result of every evaluation.
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 namespace zrk {
@@ -21,7 +22,10 @@ struct Value {
   Real real;          // RealNumber
 
   static Value of_int(int32_t i) { Value v{}; v.kind = Integer; v.integer = i; return v; }
-  static Value of_real(Real r) { Value v{}; v.kind = RealNumber; v.real = r; return v; }
+  static Value of_real(Real r) {
+    assert(r.exponent != 0 && (r.mantissa & 0x80000000u));  // a real is never zero
+    Value v{}; v.kind = RealNumber; v.real = r; return v;
+  }
   static Value of_string(uint16_t addr, uint8_t len) {
     Value v{}; v.kind = String; v.str_addr = addr; v.str_len = len; return v;
   }

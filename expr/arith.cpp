@@ -1,5 +1,7 @@
 #include "expr/arith.h"
 
+#include <cassert>
+
 #include "core/errors.h"
 #include "expr/mathfn.h"
 
@@ -124,6 +126,7 @@ int real_compare(Real a, Real b) {
 }
 
 Value num_add(const Value& a, const Value& b) {
+  assert(a.is_number() && b.is_number());
   if (a.is_real() && b.is_real()) return real_add(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     int32_t sum;
@@ -136,6 +139,7 @@ Value num_add(const Value& a, const Value& b) {
 }
 
 Value num_subtract(const Value& a, const Value& b) {
+  assert(a.is_number() && b.is_number());
   if (a.is_real() && b.is_real()) return real_subtract(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     int32_t difference;
@@ -149,6 +153,7 @@ Value num_subtract(const Value& a, const Value& b) {
 }
 
 Value num_multiply(const Value& a, const Value& b) {
+  assert(a.is_number() && b.is_number());
   if (a.is_real() && b.is_real()) return real_multiply(a.real, b.real);
   if (a.is_int() && b.is_int()) {
     bool negative = (a.integer < 0) != (b.integer < 0);
@@ -170,6 +175,7 @@ Value num_multiply(const Value& a, const Value& b) {
 }
 
 Value num_divide(const Value& a, const Value& b) {
+  assert(a.is_number() && b.is_number());
   if (a.is_real() && b.is_real()) return real_divide(a.real, b.real);
   Value x = to_real(a), y = to_real(b);
   if (y.is_int()) raise_error(kDivisionByZero);
@@ -194,6 +200,7 @@ int32_t int_mod(int32_t a, int32_t b) {
 }
 
 Value power(const Value& base, const Value& exponent) {
+  assert(base.is_number() && exponent.is_number());
   uint32_t n;
   bool negative_exponent;
   Value b = base;
@@ -220,6 +227,7 @@ Value power(const Value& base, const Value& exponent) {
 }
 
 int num_compare(const Value& a, const Value& b) {
+  assert(a.is_number() && b.is_number());
   if (a.is_int() && b.is_int()) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
   Value x = to_real(a), y = to_real(b);
   if (x.is_int() && y.is_int()) return 0;
@@ -229,6 +237,7 @@ int num_compare(const Value& a, const Value& b) {
 }
 
 Value num_negate(const Value& a) {
+  assert(a.is_number());
   if (a.is_int()) return Value::of_int(int32_t(0u - uint32_t(a.integer)));
   return Value::of_real(negated(a.real));
 }

@@ -1,5 +1,6 @@
 #include "memory/arrays.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "core/errors.h"
@@ -19,6 +20,7 @@ bool block_fits(const Interp& in, uint32_t end) {
 }
 
 void zero_block(Interp& in, uint16_t start, uint16_t end) {
+  assert(start <= end);  // blocks end below &FE00: never across the end of the segment
   std::memset(in.ws + start, 0, uint16_t(end - start));
 }
 

@@ -1,5 +1,6 @@
 #include "memory/strings.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "core/errors.h"
@@ -46,6 +47,7 @@ void store_in_variable(Interp& in, uint16_t descriptor, uint16_t from, uint8_t n
 }  // namespace
 
 void store_string(Interp& in, VarRef ref, const Value& s) {
+  assert(s.is_string() && is_string_type(ref.type));
   if (ref.type == kTypeStringVar) {
     store_in_variable(in, ref.addr, s.str_addr, s.str_len);
   } else {
@@ -66,6 +68,7 @@ Value read_cr_string(Interp& in, uint16_t addr) {
 }
 
 Value copy_to_accumulator(Interp& in, const Value& s) {
+  assert(s.is_string());
   copy_bytes(in, kAccumulator, s.str_addr, s.str_len);
   in.ws[uint16_t(kAccumulator + s.str_len)] = kCR;
   return Value::of_string(kAccumulator, s.str_len);

@@ -1,5 +1,6 @@
 #include "memory/variables.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "core/errors.h"
@@ -192,6 +193,7 @@ VarRef find_or_create(Interp& in) {
 }
 
 void store_number(Interp& in, VarRef ref, const Value& number) {
+  assert(number.is_number());
   switch (ref.type) {
     case kTypeReal:
       if (number.is_int()) {

@@ -1,11 +1,33 @@
 #include "statements/control_stack.h"
+
+#include <cassert>
+
 #include "core/stack_space.h"
 #include "core/text.h"
 #include "core/workspace_map.h"
 
 namespace zrk {
 
+namespace {
+
+// Whether size is that of a frame of this kind.
+constexpr bool frame_size_fits(FrameKind kind, uint16_t size) {
+  switch (kind) {
+    case kFrameErrorLocal: return size == kErrorLocalFrameSize;
+    case kFrameGosub:
+    case kFrameRepeat:
+    case kFrameProc:
+    case kFrameFn: return size == kReturnFrameSize;
+    case kFrameFor: return size == kForFrameSize;
+    case kFrameLocal: return size == kNumericLocalFrameSize || size >= frame::local_data;
+  }
+  return false;
+}
+
+}  // namespace
+
 uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
+  assert(frame_size_fits(kind, size));
   stack_space_check(in);
   in.sp = uint16_t(in.sp - size);
   in.set_word(in.sp, kind);
