@@ -1,7 +1,6 @@
 #include "prompt/immediate_commands.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/errors.h"
 #include "core/interp.h"
@@ -25,7 +24,6 @@ namespace zrk {
 namespace {
 
 constexpr uint16_t kDefaultStart = 10, kDefaultStep = 10;
-constexpr uint32_t kStackMargin = 512;
 constexpr uint16_t kLastLine = 0xFFFF;
 
 // The commands run only in a typed line, never in program text.
@@ -180,6 +178,7 @@ Next command_auto(Interp& in) {
   uint16_t start, step;
   read_start_and_step(in, start, step);
   for (uint32_t n = start; n <= kLastLine; n += step) {
+    if (n == 0) print_char(in, '0');  // print_line_number leaves 0 out
     print_line_number(in, uint16_t(n));
     print_char(in, ' ');
     read_typed_line(in);

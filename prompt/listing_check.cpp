@@ -187,7 +187,7 @@ class Checker {
         skip_name(p, end);
         continue;
       }
-      if (c == '(' || (c >= 0x80 && ends_with_bracket(c))) ++depth;
+      if (c == '(' || (tok::is_token(c) && ends_with_bracket(c))) ++depth;
       if (c == ')' && --depth < 0) depth_negative = true;
       if (is_digit(c) || c == '.') {
         skip_number(p, end);

@@ -13,7 +13,6 @@ namespace zrk {
 
 namespace {
 
-constexpr uint32_t kStackMargin = 512;  // kept between the heap and the control stack
 constexpr uint8_t kEndMarker[3] = {0x00, 0xFF, 0xFF};
 constexpr uint8_t kLineOverhead = 4;  // length byte, line number, CR
 

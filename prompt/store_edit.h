@@ -10,6 +10,9 @@ namespace zrk {
 
 struct Interp;
 
+// Room kept free between the program (or the heap) and the control stack.
+constexpr uint32_t kStackMargin = 512;
+
 // The lines from PAGE and the end marker (TOP - PAGE bytes). A store that
 // is not well formed raises "Bad program".
 std::vector<uint8_t> program_image(Interp& in);
