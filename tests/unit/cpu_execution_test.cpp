@@ -323,6 +323,51 @@ TEST_F(CpuTest, RomSegmentIgnoresWrites) {
            0xB0, 0x01, 0xCB});           // mov al, 1; retf
   EXPECT_EQ(call(0).al(), 1);
   EXPECT_EQ(pc->mem[rom::rom_start], stub);
+  pc->write8(rom::rom_start, 0x90);  // the bus itself, as services write
+  EXPECT_EQ(pc->mem[rom::rom_start], stub);
+}
+
+// Words where plain RAM ends: inside a segment the offset wraps at FFFFh;
+// a word that reaches the EGA window writes its high byte to the planes.
+TEST_F(CpuTest, WordWritesAtTheEdgesOfPlainMemory) {
+  ASSERT_TRUE(pc->video.set_mode(0x10));
+  struct Case {
+    uint16_t segment, offset;
+    uint32_t low_at, high_at;  // linear; high_at 0: to the planes at A0000h
+  } cases[] = {
+      {0x2000, 0x0100, 0x20100, 0x20101},
+      {0x9000, 0xFFFF, 0x9FFFF, 0x90000},  // wraps inside the segment
+      {0x9001, 0xFFEF, 0x9FFFF, 0},        // straddles the EGA window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segment);
+    pc->mem[c.low_at] = 0;
+    if (c.high_at) pc->mem[c.high_at] = 0;
+    pc->video.plane(0)[0] = 0;
+    load(0, {0xB8, uint8_t(c.segment), uint8_t(c.segment >> 8),  // mov ax, segment
+             0x8E, 0xD8,                                           // mov ds, ax
+             0xC7, 0x06, uint8_t(c.offset), uint8_t(c.offset >> 8), 0x34, 0x12,  // mov word [offset], 1234h
+             0xCB});
+    call(0);
+    EXPECT_EQ(pc->mem[c.low_at], 0x34);
+    if (c.high_at) EXPECT_EQ(pc->mem[c.high_at], 0x12);
+    else EXPECT_EQ(pc->video.plane(0)[0], 0x12);
+  }
+}
+
+// Code runs alike from RAM, from a segment reaching into the EGA window
+// and from text memory.
+TEST_F(CpuTest, CodeRunsFromAnySegment) {
+  for (uint16_t segment : {uint16_t(0x3000), uint16_t(0x9FF0), uint16_t(0xB800)}) {
+    SCOPED_TRACE(segment);
+    load(segment, 0, {0xB8, 0x34, 0x12,  // mov ax, 1234h
+                      0x40,              // inc ax
+                      0x50, 0x5B,        // push ax; pop bx
+                      0xCB});
+    Registers r = entry();
+    cpu.call_far(segment, 0, r);
+    EXPECT_EQ(r.bx, 0x1235);
+  }
 }
 
 TEST_F(CpuTest, MemoryAtA000GoesThroughTheGraphicsController) {
@@ -370,6 +415,42 @@ TEST_F(CpuTest, CodeRecursingThroughAServiceStopsAtTheNestingLimit) {
   EXPECT_EQ(calls, Cpu::kMaxNesting);
   EXPECT_EQ(r.sp, 0xFFFE);
   EXPECT_FALSE(cpu.running());
+}
+
+// The arithmetic flags of the last result reach a service in its
+// registers, and the flags it sets reach the code.
+TEST_F(CpuTest, ServicesSeeAndSetTheFlagsOfTheLastResult) {
+  uint16_t seen = 0;
+  cpu.set_interrupt_service(0x60, [&](Registers& r) {
+    seen = r.flags;
+    r.flags = uint16_t((r.flags & ~(flag::zf | flag::cf)) | flag::of);
+  });
+  load(0, {0xB0, 0xFF,   // mov al, 0FFh
+           0x04, 0x01,   // add al, 1: CF ZF AF PF
+           0xCD, 0x60,   // int 60h
+           0x9C, 0x5A,   // pushf; pop dx
+           0xCB});
+  Registers r = call(0);
+  constexpr uint16_t kArith = flag::cf | flag::pf | flag::af | flag::zf | flag::sf | flag::of;
+  EXPECT_EQ(seen & kArith, flag::cf | flag::pf | flag::af | flag::zf);
+  EXPECT_EQ(r.dx & kArith, flag::pf | flag::af | flag::of);
+}
+
+// The poll comes after every kPollInterval instructions, counted across
+// runs, however the code is laid out in blocks.
+TEST_F(CpuTest, PollComesAtEachMultipleOfThePollInterval) {
+  std::vector<uint64_t> at;
+  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
+  load(0, {0xB9, 0x00, 0x00,   // mov cx, 0 (65536 times round)
+           0xE2, 0xFE,         // loop $
+           0xCB});
+  const uint64_t before = cpu.instructions();
+  for (int i = 0; i < 3; ++i) call(0);
+  const uint64_t after = cpu.instructions();
+  EXPECT_EQ(after - before, 3 * (1 + 65536 + 2));  // with RETF and the return stub
+  ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
+  for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
+  cpu.set_poll_hook(nullptr);
 }
 
 TEST_F(CpuTest, PollHookCanAbandonRunawayCode) {
