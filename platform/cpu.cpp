@@ -1,5 +1,6 @@
 #include "platform/cpu.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/cpu_core.h"
@@ -189,7 +190,7 @@ namespace {
 // however the run ends.
 struct RunScope {
   Cpu& cpu;
-  CallerRegs regs;
+  std::optional<Registers> regs;  // saved at the run's first callout
   bool saved_returned;
   bool& returned;
   int& depth;
@@ -199,7 +200,7 @@ struct RunScope {
     if (depth++ == 0) ++runs;
   }
   ~RunScope() {
-    if (regs.saved) cpu.regs = regs.value;
+    if (regs) cpu.regs = *regs;
     returned = saved_returned;
     --depth;
   }
@@ -207,34 +208,30 @@ struct RunScope {
 
 }  // namespace
 
-// Blocks of instructions up to each multiple of kPollInterval, then the
-// poll; one instruction at a time while TF is set.
-void Cpu::run_until_return(CpuCore& core, Registers& result) {
-  constexpr uint64_t kMask = kPollInterval - 1;
-  while (!returned_) {
-    if (core.flags.get(flag::tf)) core.step();
-    else core.run(int32_t(kPollInterval - (instructions_ & kMask)));
-    if ((instructions_ & kMask) == 0) core.callout([this] { poll(); });
+template <class Enter>
+void Cpu::run_from(Registers& r, Enter&& enter) {
+  if (run_depth_ >= kMaxNesting) return;
+  if (&r == &regs) {  // r is of an outer run, which the scope puts back
+    Registers copy = r;
+    run_from(copy, enter);
+    r = copy;
+    return;
   }
-  core.store(result);
+  RunScope scope(*this, returned_, run_depth_, runs_);
+  CpuCore core(*this, plain_memory_, r);
+  core.caller = &scope.regs;
+  enter(core);
+  core.run_to_return();
+  core.store(r);
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
-  if (run_depth_ >= kMaxNesting) return;
-  // r may be Cpu::regs (of an outer run), which the scope puts back.
-  Registers result;
-  Registers& out = &r == &regs ? result : r;
-  {
-    RunScope scope(*this, returned_, run_depth_, runs_);
-    CpuCore core(*this, plain_memory_, r);
-    core.caller = &scope.regs;
+  run_from(r, [segment, offset](CpuCore& core) {
     core.push(rom::segment);
     core.push(rom::return_stub);
     core.set_sreg(CpuCore::CS, segment);
     core.ip = offset;
-    run_until_return(core, out);
-  }
-  if (&out == &result) r = result;
+  });
 }
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
@@ -253,13 +250,7 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
       return;
     }
   }
-  if (run_depth_ >= kMaxNesting) return;
-  Registers result;
-  Registers& out = &r == &regs ? result : r;
-  {
-    RunScope scope(*this, returned_, run_depth_, runs_);
-    CpuCore core(*this, plain_memory_, r);
-    core.caller = &scope.regs;
+  run_from(r, [seg, off](CpuCore& core) {
     // The handler's IRET returns to the return stub.
     core.push(core.flags.word());
     core.push(rom::segment);
@@ -268,9 +259,7 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
     core.flags.set(flag::tf, false);
     core.set_sreg(CpuCore::CS, seg);
     core.ip = off;
-    run_until_return(core, out);
-  }
-  if (&out == &result) r = result;
+  });
 }
 
 }  // namespace zrk

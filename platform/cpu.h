@@ -130,9 +130,11 @@ class Cpu {
   uint64_t instructions() const { return instructions_; }
 
  private:
-  // Runs the code core is set up for until it reaches the return stub;
-  // result receives the registers then.
-  void run_until_return(CpuCore& core, Registers& result);
+  // Runs 8086 code from the registers r, once enter has pushed the return
+  // address and set CS:IP, until it reaches the return stub; r receives
+  // the registers then.
+  template <class Enter>
+  void run_from(Registers& r, Enter&& enter);
   void poll();
   // HLT: waits for the next timer tick (a bounded wait).
   void wait_for_tick();

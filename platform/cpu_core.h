@@ -6,6 +6,7 @@
 // may look at them: a service, the poll hook, the end of the run.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/cpu.h"
 #include "platform/cpu_bus.h"
@@ -61,14 +62,6 @@ struct Operand {
   uint16_t off = 0;
 };
 
-// Cpu::regs as the caller of a run left them, put back when the run ends.
-// A run changes Cpu::regs only at its callouts, so it saves them at the
-// first one.
-struct CallerRegs {
-  Registers value;
-  bool saved = false;
-};
-
 struct CpuCore {
   enum Segment { ES, CS, SS, DS };
   enum Word { AX, CX, DX, BX, SP, BP, SI, DI };
@@ -96,7 +89,10 @@ struct CpuCore {
   CpuBus bus;
   Cpu& cpu;
   PC& pc;
-  CallerRegs* caller = nullptr;  // of the run this core is for, if any
+  // Cpu::regs as the caller of the run left them, put back when the run
+  // ends. A run changes Cpu::regs only at its callouts, so the first one
+  // saves them here.
+  std::optional<Registers>* caller = nullptr;
 
   // --- moving the state in and out ---------------------------------------
   void load(const Registers& r);
@@ -105,16 +101,17 @@ struct CpuCore {
   // and carries on from what it leaves there.
   template <class F>
   void callout(F&& f) {
-    if (caller && !caller->saved) {
-      caller->value = cpu.regs;
-      caller->saved = true;
-    }
+    if (caller && !*caller) caller->emplace(cpu.regs);
     store(cpu.regs);
     f();
     load(cpu.regs);
   }
 
   // --- running -----------------------------------------------------------
+  // Runs until the code reaches the return stub: blocks of instructions up
+  // to each multiple of Cpu::kPollInterval, then the poll; one instruction
+  // at a time while TF is set.
+  void run_to_return();
   // Runs up to n instructions (fewer when the run returns or TF comes on);
   // Cpu::instructions counts them.
   void run(int32_t n);

@@ -595,7 +595,7 @@ done:
   return at;
 }
 
-void CpuCore::run(int32_t n) {
+inline void CpuCore::run(int32_t n) {
   int32_t left = n;
   // Counted however the block ends (a service may throw).
   struct Count {
@@ -620,6 +620,15 @@ void CpuCore::step() {
   trapped = false;
   run(1);
   if (traced && !trapped) interrupt(1);
+}
+
+void CpuCore::run_to_return() {
+  constexpr uint64_t kMask = Cpu::kPollInterval - 1;
+  while (!cpu.returned_) {
+    if (flags.get(flag::tf)) step();
+    else run(int32_t(Cpu::kPollInterval - (cpu.instructions_ & kMask)));
+    if ((cpu.instructions_ & kMask) == 0) callout([this] { cpu.poll(); });
+  }
 }
 
 }  // namespace zrk
