@@ -1,6 +1,7 @@
 #include "tools/bound_program.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,18 @@ bool find_bound_program(std::vector<uint8_t>& program) {
   }
   std::fclose(f);
   return found;
+}
+
+std::string installed_data_folder() {
+  char buf[4096];
+  const ssize_t n = readlink(kSelf, buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  const std::string self(buf, size_t(n));
+  const size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return "";
+  const std::string folder = self.substr(0, slash) + "/../share/" + self.substr(slash + 1);
+  struct stat st;
+  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : "";
 }
 
 bool write_bound_executable(const std::vector<uint8_t>& program, const std::string& path,

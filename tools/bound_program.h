@@ -15,4 +15,8 @@ bool find_bound_program(std::vector<uint8_t>& program);
 bool write_bound_executable(const std::vector<uint8_t>& program, const std::string& path,
                             std::string& error);
 
+// The folder an installed bound executable's files go in: PREFIX/share/NAME
+// beside PREFIX/bin/NAME (NAME its file's own name); "" when there is none.
+std::string installed_data_folder();
+
 }  // namespace zrk

@@ -101,6 +101,7 @@ int run_bound(const std::vector<uint8_t>& program, const std::vector<std::string
   HostOptions options;
   if (int status = take_options(args, true, options); status != kGoOn) return status;
   options.hold = options.hold.value_or(false);  // an application closes at its end
+  if (options.drive.empty()) options.drive = installed_data_folder();
   return run_session(program, tool_name(), options);
 }
 

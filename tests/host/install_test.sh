@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix: zrk and korvel on PATH, korvel
+# finding its rosters from any folder, the manual page.
+set -u
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "install failed"; exit 1; }
+export PATH="$prefix/bin:$PATH"
+check "zrk on PATH" test "$(command -v zrk)" = "$prefix/bin/zrk"
+check "korvel on PATH" test "$(command -v korvel)" = "$prefix/bin/korvel"
+check "rosters installed" test -f "$prefix/share/korvel/German.FPL"
+check "manual page installed" test -f "$prefix/share/man/man1/zrk.1"
+# Started from an empty folder, the installed korvel reads its own rosters.
+empty=$(mktemp -d)
+(cd "$empty" && korvel --display none --keys '' --screen-text "$empty/screen" > /dev/null)
+check "installed korvel finds its rosters" grep -q "Wehrmacht" "$empty/screen"
+(cd "$empty" && korvel --display none --drive "$empty" --keys '' --screen-text "$empty/screen" > /dev/null)
+check "--drive still chooses" grep -q "No roster for" "$empty/screen"
+rm -rf "$empty"
+exit $((failures > 0))
