@@ -1,0 +1,10 @@
+10 REM a long line to make this listing bigger than the room below a low HIMEM
+20 REM a long line to make this listing bigger than the room below a low HIMEM
+30 REM a long line to make this listing bigger than the room below a low HIMEM
+40 REM a long line to make this listing bigger than the room below a low HIMEM
+50 REM a long line to make this listing bigger than the room below a low HIMEM
+60 REM a long line to make this listing bigger than the room below a low HIMEM
+70 REM a long line to make this listing bigger than the room below a low HIMEM
+80 REM a long line to make this listing bigger than the room below a low HIMEM
+90 REM a long line to make this listing bigger than the room below a low HIMEM
+100 REM a long line to make this listing bigger than the room below a low HIMEM
