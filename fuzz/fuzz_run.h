@@ -14,7 +14,7 @@ namespace zrk::fuzz {
 // Statements a run may start, and 64K-instruction slices its machine code
 // may run, before the exit path ends it.
 constexpr uint64_t kStatementBudget = 5000;
-constexpr uint32_t kMachineCodeSlices = 16;
+constexpr uint32_t kMachineCodeSlices = 4;
 
 // The drive folder of this process. Beside it lies a folder the drive must
 // never reach; the drive holds links to it (OUT, LEAK.ZRK).
