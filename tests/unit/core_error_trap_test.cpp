@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "core/error_trap.h"
@@ -10,22 +9,14 @@
 #include "platform/pc.h"
 #include "prompt/listing.h"
 #include "statements/on_error.h"
+#include "tests/unit/interp_fixture.h"
 
 namespace zrk {
 namespace {
 
 // One program line at &900 whose text starts at &903.
-class ErrorTrap : public ::testing::Test {
+class ErrorTrap : public test::InterpTest {
  protected:
-  std::unique_ptr<PC> pc = std::make_unique<PC>();
-  Interp in{*pc};
-
-  void SetUp() override {
-    in.set_word(cell::page, 0x900);
-    in.set_word(cell::himem, 0);
-    in.set_word(cell::free_ptr, 0x2000);
-    in.sp = 0;
-  }
   // Loads "10 ON ERROR<rest>" and leaves in.ptr just after the ERROR token.
   void on_error(const std::string& rest) {
     const ListingResult r = tokenize_listing("10 ON ERROR" + rest + "\n20 X\n");

@@ -14,32 +14,19 @@
 #include "core/vectors.h"
 #include "platform/pc.h"
 #include "statements/machine_code.h"
-#include "system/install.h"
+#include "tests/unit/interp_fixture.h"
 
 namespace zrk {
 namespace {
 
-class MachineCodeTest : public ::testing::Test {
+class MachineCodeTest : public test::InterpTest {
  protected:
   static constexpr uint16_t kCode = 0x3000;
   static constexpr uint16_t kOut = 0x4000;  // output buffer: count word, then bytes
 
-  std::unique_ptr<PC> pc = std::make_unique<PC>();
-  Interp in{*pc};
-
   void SetUp() override {
-    std::memset(in.ws, 0, 0x10000);
-    in.set_word(cell::page, 0x900);
-    in.set_word(cell::top, 0x1000);
-    in.set_word(cell::lomem, 0x1000);
-    in.set_word(cell::free_ptr, 0x1000);
-    in.sp = 0xF000;
-    for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c = uint16_t(c + 4)) {
-      in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
-      in.set_word(uint16_t(c + 2), rom::segment);
-    }
-    in.set_word(cell::kbd_tail_copy, pc->read16(0x400 + bda::kbd_tail));
-    install_handlers(in);
+    InterpTest::SetUp();
+    in.sp = 0xF000;  // the entry registers show it
   }
 
   void load(uint16_t at, std::initializer_list<uint8_t> bytes) {

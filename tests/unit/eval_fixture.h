@@ -3,49 +3,28 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "core/errors.h"
-#include "core/interp.h"
+#include "core/text.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "memory/variables.h"
-#include "platform/pc.h"
 #include "statements/assignment.h"
-#include "system/install.h"
+#include "tests/unit/interp_fixture.h"
 #include "tests/unit/token_text.h"
 
 namespace zrk::test {
 
-class EvalTest : public ::testing::Test {
+class EvalTest : public InterpTest {
  protected:
-  static constexpr uint16_t kText = 0x900;
-  static constexpr uint16_t kHeap = 0x2000;
-
-  std::unique_ptr<PC> pc = std::make_unique<PC>();
-  Interp in{*pc};
-
-  void SetUp() override {
-    std::memset(in.ws, 0, 0x10000);
-    in.set_dword(cell::at_percent, 0x90A);
-    in.ws[cell::opt_flags] = 0x37;
-    in.set_word(cell::page, kText);
-    in.set_word(cell::top, kHeap);
-    in.set_word(cell::lomem, kHeap);
-    in.set_word(cell::free_ptr, kHeap);
-    in.set_word(cell::himem, 0);
-    in.sp = 0;
-    install_handlers(in);
-  }
 
   // Writes text at PAGE with a CR after it; "{WORD}" stands for a token.
   void put_text(const std::string& source) {
     const std::string text = with_tokens(source);
     uint16_t p = kText;
     for (char c : text) in.ws[p++] = uint8_t(c);
-    in.ws[p] = 0x0D;
+    in.ws[p] = kCR;
     in.ptr = kText;
   }
 
@@ -68,7 +47,7 @@ class EvalTest : public ::testing::Test {
     for (;;) {
       while (in.ws[in.ptr] == ' ' || in.ws[in.ptr] == ':') ++in.ptr;
       uint8_t c = in.ws[in.ptr];
-      if (c == 0x0D) return;
+      if (c == kCR) return;
       if (c >= tok::kFirstStatement) {
         ++in.ptr;
         while (in.ws[in.ptr] == ' ') ++in.ptr;

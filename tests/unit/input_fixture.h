@@ -1,12 +1,10 @@
-// A run-time on a fresh virtual PC with the screen taken over and the
-// routine vectors at their built-in routines, for the keyboard, line
-// editor, clock and sound tests. The clock stands still unless moved.
+// The screen tests' run-time for the keyboard, line editor, clock and
+// sound tests. The clock stands still unless moved.
 #pragma once
 #include <string>
 
 #include "core/errors.h"
 #include "input/keys.h"
-#include "platform/rom.h"
 #include "tests/unit/screen_fixture.h"
 
 namespace zrk::test {
@@ -15,10 +13,6 @@ class InputTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c += 4) {
-      in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
-      in.set_word(uint16_t(c + 2), rom::segment);
-    }
     pc->clock.use_manual(0);
   }
 

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "os_drive_fixture.h"
-#include "system/install.h"
+#include "tests/unit/interp_fixture.h"
 
 namespace zrk::test {
 
@@ -21,15 +21,8 @@ class ChannelTest : public DriveTest {
 
   void SetUp() override {
     DriveTest::SetUp();
-    install_handlers(in);  // the hooks, as after start-up
-    std::memset(in.ws, 0, 0x10000);
+    prepare_interp(in);
     in.set_word(cell::buffer_segment, kBufferSegment);
-    in.set_word(cell::himem, 0);
-    // The routine vectors hold their built-in routines, as after start-up.
-    for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c += 4) {
-      in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
-      in.set_word(uint16_t(c + 2), rom::segment);
-    }
   }
 
   // Writes text, CR-ended, at kText and returns its address.

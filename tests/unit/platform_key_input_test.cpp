@@ -1,31 +1,20 @@
 // Key input over the BIOS keyboard: extended keys, Escape, timed reads.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-
 #include "core/interp.h"
 #include "core/poll.h"
 #include "core/workspace_map.h"
 #include "input/keys.h"
 #include "platform/pc.h"
-#include "platform/rom.h"
-#include "system/install.h"
+#include "tests/unit/interp_fixture.h"
 
 namespace zrk {
 namespace {
 
-struct KeyInputTest : ::testing::Test {
-  std::unique_ptr<PC> pc = std::make_unique<PC>();
-  Interp in{*pc};
+// The cleared workspace holds 24 empty function keys.
+struct KeyInputTest : test::InterpTest {
   void SetUp() override {
-    std::memset(in.ws, 0, 0x10000);  // 24 empty function keys
-    install_handlers(in);  // the hooks, as after start-up
-    // The routine vectors hold their built-in routines, as after start-up.
-    for (uint16_t c = cell::rdch_vector; c <= cell::cli_vector; c += 4) {
-      in.set_word(c, rom::routine_stub(rom::routine_for_vector(c)));
-      in.set_word(uint16_t(c + 2), rom::segment);
-    }
+    InterpTest::SetUp();
     pc->clock.use_manual(0);
   }
 };

@@ -1,40 +1,26 @@
-// A run-time on a fresh virtual PC with the VDU driver taken over, for the
-// screen and graphics tests: bytes go straight to the driver, the
-// transcript and the printer are captured.
+// The unit tests' run-time (interp_fixture.h) with the VDU driver taken
+// over, for the screen and graphics tests: bytes go straight to the
+// driver, the transcript and the printer are captured.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
-#include "core/interp.h"
-#include "core/workspace_map.h"
-#include "platform/pc.h"
 #include "screen/vdu.h"
 #include "screen/vdu_cells.h"
-#include "system/install.h"
+#include "tests/unit/interp_fixture.h"
 
 namespace zrk::test {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public InterpTest {
  protected:
-  std::unique_ptr<PC> pc = std::make_unique<PC>();
-  Interp in{*pc};
   std::FILE* transcript = std::tmpfile();
   std::FILE* printer = std::tmpfile();
 
   void SetUp() override {
-    std::memset(in.ws, 0, 0x10000);
-    in.set_word(cell::page, 0x900);
-    in.set_word(cell::top, 0x2000);
-    in.set_word(cell::lomem, 0x2000);
-    in.set_word(cell::free_ptr, 0x2000);
-    in.set_word(cell::himem, 0);
-    in.sp = 0;
-    install_handlers(in);
+    InterpTest::SetUp();
     pc->transcript.set_output(transcript);
     pc->dos.set_printer(printer);
     vdu_take_over_screen(in);
