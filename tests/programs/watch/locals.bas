@@ -10,6 +10,7 @@
 150 PRINT "recursion ";a;" ";FNs(5);" ";t
 160 s$="keep":FOR I%=1 TO W%:o$="":PROCr(3):NEXT:a$=o$:o$=""
 170 PROCr(5):PRINT "local strings ";a$;" ";o$;" ";s$
+175 FOR I%=1 TO W%:a=FNqa:NEXT:DIM qa(3):b=FNqa:qa(1)=4:PRINT "array made later ";a;" ";b;" ";FNqa
 180 END
 1000 DEF FNtt:ON ERROR LOCAL =-1
 1010 =tt
@@ -23,3 +24,5 @@
 1090 DEF PROCr(n%):LOCAL s$:s$=STRING$(n%,"x")
 1100 IF n%>0 THEN PROCr(n%-1)
 1110 o$=o$+STR$(LEN(s$)):ENDPROC
+1120 DEF FNqa:ON ERROR LOCAL =-1
+1130 =qa(1)

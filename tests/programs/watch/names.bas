@@ -6,7 +6,7 @@
 60 ?(E%+23)=ASC"c":PROCshow("abe renamed abc")
 70 !&A4=E%+20 OR (!&A4 AND &FFFF0000):PROCshow("head to third")
 80 ?(E%+20)=0:?(E%+21)=0:PROCshow("third link cut")
-90 ?&A4=E% AND 255:?&A5=E% DIV 256:PROCshow("head to first")
+90 $&A4=CHR$(E% AND 255)+CHR$(E% DIV 256):?&A6=0:PROCshow("head to first")
 100 !(E%+2)=ASC"b"+ASC"c"*256+?(E%+5)*&1000000:PROCshow("abz renamed abc")
 110 !&A4=!&A4 AND &FFFF0000:PROCshow("head cleared")
 120 abc=9:PROCshow("abc created")
