@@ -12,9 +12,6 @@ namespace zrk {
 
 class LazyFlags {
  public:
-  static constexpr uint16_t kArith =
-      flag::cf | flag::pf | flag::af | flag::zf | flag::sf | flag::of;
-
   void load(uint16_t word) {
     word_ = uint16_t(word & ~flag::cf);
     cf_ = word & flag::cf;
@@ -35,12 +32,6 @@ class LazyFlags {
     if (f & flag::cf) cf_ = on;
     f &= uint16_t(~flag::cf);
     word_ = uint16_t(on ? word_ | f : word_ & ~f);
-  }
-  // Sets all six arithmetic flags to bits.
-  void set_arith(uint16_t bits) {
-    word_ = uint16_t((word_ & ~kArith) | (bits & ~flag::cf));
-    cf_ = bits & flag::cf;
-    kind_ = kNone;
   }
   // Sets ZF SF PF from a byte or word value.
   void set_szp(bool w, uint32_t v) {
@@ -111,11 +102,9 @@ class LazyFlags {
     }
   }
 
-  // ZF SF PF of a byte or word value, for the instructions that set the
-  // flags themselves.
-  static uint16_t szp(bool w, uint32_t v);
-
  private:
+  // ZF SF PF of a byte or word value.
+  static uint16_t szp(bool w, uint32_t v);
   // The lazy kinds: bit 0 tells a word from a byte.
   enum Kind : uint8_t { kNone = 0, kAdd8 = 2, kAdd16, kSub8, kSub16, kLogic8, kLogic16 };
   static constexpr uint16_t kLazy = flag::pf | flag::af | flag::zf | flag::sf | flag::of;
