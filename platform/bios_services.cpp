@@ -165,6 +165,7 @@ void int16_keyboard(PC& pc, Registers& r) {
 
 void int33_mouse(PC& pc, Registers& r) {
   Mouse& m = pc.mouse;
+  m.note_used();
   switch (r.ax) {
     case 0x00:
       r.bx = uint16_t(m.reset());

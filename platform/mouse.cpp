@@ -20,7 +20,6 @@ void Mouse::clamp() {
 int Mouse::reset() {
   int w, h;
   virtual_size(w, h);
-  installed_ = true;
   show_count_ = -1;
   min_x_ = 0;
   max_x_ = w - 1;

@@ -19,8 +19,9 @@ class Mouse {
   void show();  // 01h: show count + 1, shown at 0
   void hide();  // 02h: show count - 1
   bool visible() const { return show_count_ >= 0; }
-  // A program has reset the driver (00h), so it means to use the mouse.
-  bool installed() const { return installed_; }
+  // A program has called the driver (INT 33h), so it means to use the mouse.
+  bool used() const { return used_; }
+  void note_used() { used_ = true; }
   // 03h: button bits (bit 0 left, bit 1 right) and the position.
   uint16_t read_state(uint16_t& x, uint16_t& y);
   void set_position(int x, int y);  // 04h, kept inside the ranges
@@ -50,7 +51,7 @@ class Mouse {
 
   PC& pc_;
   int show_count_ = -1;
-  bool installed_ = false;
+  bool used_ = false;
   uint16_t x_ = 0, y_ = 0;
   uint16_t buttons_ = 0;
   uint16_t unseen_presses_ = 0;

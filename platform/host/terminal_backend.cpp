@@ -83,7 +83,7 @@ class TerminalBackend final : public HostDisplay {
     picture_.draw(columns, rows);
     const std::vector<TerminalCell>& cells = picture_.cells();
     std::string out;
-    if (live_ && !mouse_on_ && pc_.mouse.installed()) {
+    if (live_ && !mouse_on_ && pc_.mouse.used()) {
       out += kMouseOn;
       mouse_on_ = true;
     }

@@ -5,7 +5,7 @@ behind, graphics cells and colour depth, xterm mouse reports, a terminal
 shorter than the screen, stdin as the key script, and the stderr line of an
 untrapped error.
 
-usage: terminal_test.py ZRK
+usage: terminal_test.py ZRK [KORVEL ROSTERS]   (with KORVEL: it too, by mouse)
 """
 import os
 import pty
@@ -109,13 +109,16 @@ class Screen:
 
 
 def run(program, columns=80, rows=24, env=None, keys=b'', key_delay=0.3, args=(),
-        stdin_pipe=None, wait_for=None):
-    """Runs the program in a pty of columns x rows; keys are typed once
-    wait_for (bytes) has been drawn, or after key_delay. Returns the
-    screen model, all bytes sent, stderr and the exit status."""
+        stdin_pipe=None, wait_for=None, command=None, later=(), stop=False):
+    """Runs the program (or command) in a pty of columns x rows; keys are
+    typed once wait_for (bytes) has been drawn, or after key_delay, then
+    each (seconds, bytes) of later; stop sends SIGTERM after those. Returns
+    the screen model, all bytes sent, stderr and the exit status."""
     path = os.path.join(WORK, 'prog.bas')
     with open(path, 'w') as f:
         f.write(program)
+    command = command or [ZRK, 'run', path, '--drive', WORK]
+    later = list(later) + ([(0.5, None)] if stop else [])
     environment = dict(os.environ)
     environment.pop('DISPLAY', None)
     environment.pop('WAYLAND_DISPLAY', None)
@@ -125,7 +128,7 @@ def run(program, columns=80, rows=24, env=None, keys=b'', key_delay=0.3, args=()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, columns, 0, 0))
     err_path = os.path.join(WORK, 'err')
     with open(err_path, 'wb') as err:
-        proc = subprocess.Popen([ZRK, 'run', path, '--drive', WORK] + list(args),
+        proc = subprocess.Popen(command + list(args),
                                 stdin=subprocess.PIPE if stdin_pipe is not None else slave,
                                 stdout=slave, stderr=err, env=environment, start_new_session=True)
     os.close(slave)
@@ -134,12 +137,20 @@ def run(program, columns=80, rows=24, env=None, keys=b'', key_delay=0.3, args=()
         proc.stdin.close()
     out = b''
     typed = not keys
-    started = time.time()
+    started = typed_at = time.time()
     while True:
         if not typed and ((wait_for is not None and wait_for in out) or
                           (wait_for is None and time.time() - started >= key_delay)):
             os.write(master, keys)
             typed = True
+            typed_at = time.time()
+        if typed and later and time.time() - typed_at >= later[0][0]:
+            step = later.pop(0)[1]
+            if step is None:
+                proc.send_signal(signal.SIGTERM)
+            else:
+                os.write(master, step)
+            typed_at = time.time()
         ready, _, _ = select.select([master], [], [], 0.05)
         if ready:
             try:
@@ -253,5 +264,28 @@ check('error in the terminal: message left on screen',
 screen, out, err, status = run('10 MODE 16:PRINT "drawn"\n', stdin_pipe=b'')
 check('graphics at the end leaves nothing', screen.text(alt=False) == [''] * 24,
       screen.text(alt=False)[:2])
+
+# KORVEL in a 200 x 60 terminal, used with the mouse: the first soldier
+# (pixel 136,252: cell 54,43) into group A's first slot (51,50: cell 32,8).
+if len(sys.argv) > 2:
+    korvel, rosters = sys.argv[2], sys.argv[3]
+    for name in os.listdir(rosters):
+        with open(os.path.join(rosters, name), 'rb') as f, open(os.path.join(WORK, name), 'wb') as g:
+            g.write(f.read())
+    click = lambda col, row: b'\x1b[<0;%d;%dM\x1b[<0;%d;%dm' % (col + 1, row + 1, col + 1, row + 1)
+    screen_file = os.path.join(WORK, 'korvel.screen')
+    screen, out, err, status = run('', columns=200, rows=60, command=[korvel, '--drive', WORK],
+                                   args=['--no-sound', '--screen-text', screen_file],
+                                   keys=click(54, 43), wait_for=b'\x1b[?1006h',
+                                   later=[(1.0, click(32, 8))], stop=True)
+    with open(screen_file) as f:
+        text = f.read()
+    check('korvel by mouse in a terminal: soldier placed', 'Points: 30' in text, text[:200])
+    check('korvel by mouse in a terminal: described', 'Sgt Kessler' in text)
+    screen, out, err, status = run('', command=[korvel, '--drive', WORK], args=['--no-sound'],
+                                   keys=b'x', wait_for=b'\x1b[?1006h')
+    check("korvel's Quit: status 0", status == 0, status)
+    check("korvel's Quit leaves nothing behind", screen.text(alt=False) == [''] * 24,
+          screen.text(alt=False)[:2])
 
 sys.exit(1 if failures else 0)
