@@ -70,7 +70,7 @@ void encode(Interp& in, uint8_t mnemonic, const Operand& op1, const Operand& op2
     raise_error(kSyntaxError);
   if (imm != nullptr && imm->is_string) {
     if (mnemonic != mn::DB) raise_error(kTypeMismatch);
-    for (int i = 0; i < imm->str_len; ++i) emit_byte(in, in.ws[uint16_t(imm->str_addr + i)]);
+    for (int i = 0; i < imm->str_len; ++i) emit_byte(in, in.ws[imm->str_addr + i]);
     return;
   }
   if (mnemonic == mn::OPT) {

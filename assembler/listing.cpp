@@ -47,7 +47,7 @@ void list_statement(Interp& in, const ListedStatement& s) {
   print_char(in, ' ');
   for (uint16_t i = 0; i < s.byte_count; ++i) {
     if (in.ws[cell::count] >= 23) tab_to(in, 5);
-    print_hex(in, in.ws[uint16_t(s.store + i)], 2);
+    print_hex(in, in.ws[s.store + i], 2);
     print_char(in, ' ');
   }
   if (s.label_end != s.label_start) {

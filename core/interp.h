@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/tokens.h"
 #include "core/value.h"
+#include "core/workspace.h"
 #include "core/workspace_map.h"
 #include "platform/fast_paths.h"
 
@@ -41,7 +42,7 @@ struct Interp {
   Interp& operator=(const Interp&) = delete;
 
   PC& pc;
-  uint8_t* const ws;  // 64 KB workspace; every interpreter address is an offset here
+  const Workspace ws;  // every interpreter address is an offset here
 
   uint16_t ptr = 0;   // program pointer: current position in tokenized text
   uint16_t sp = 0;    // control-stack pointer (grows down from HIMEM)
@@ -90,34 +91,32 @@ struct Interp {
   FunctionHandler functions[kFunctionTokens] = {};
   Hooks hooks;
 
-  // Workspace access. Offsets are 16-bit, so every access stays inside the
-  // segment; multi-byte accesses wrap at &FFFF as the 8086 would.
-  uint8_t& byte(uint16_t a) { return ws[a]; }
+  // Multi-byte workspace access, wrapping at &FFFF as the 8086 would.
   // (The workspace is little-endian like the host; an access that does not
   // wrap is a single load or store.)
   uint16_t word(uint16_t a) const {
     if (kFastPaths && a != 0xFFFF) {
       uint16_t v;
-      std::memcpy(&v, ws + a, 2);
+      std::memcpy(&v, ws.data() + a, 2);
       return v;
     }
-    return uint16_t(ws[a] | ws[uint16_t(a + 1)] << 8);
+    return uint16_t(ws[a] | ws[a + 1] << 8);
   }
   void set_word(uint16_t a, uint16_t v) {
-    if (kFastPaths && a != 0xFFFF) { std::memcpy(ws + a, &v, 2); return; }
+    if (kFastPaths && a != 0xFFFF) { std::memcpy(ws.data() + a, &v, 2); return; }
     ws[a] = uint8_t(v);
-    ws[uint16_t(a + 1)] = uint8_t(v >> 8);
+    ws[a + 1] = uint8_t(v >> 8);
   }
   uint32_t dword(uint16_t a) const {
     if (kFastPaths && a <= 0xFFFC) {
       uint32_t v;
-      std::memcpy(&v, ws + a, 4);
+      std::memcpy(&v, ws.data() + a, 4);
       return v;
     }
     return word(a) | uint32_t(word(uint16_t(a + 2))) << 16;
   }
   void set_dword(uint16_t a, uint32_t v) {
-    if (kFastPaths && a <= 0xFFFC) { std::memcpy(ws + a, &v, 4); return; }
+    if (kFastPaths && a <= 0xFFFC) { std::memcpy(ws.data() + a, &v, 4); return; }
     set_word(a, uint16_t(v));
     set_word(uint16_t(a + 2), uint16_t(v >> 16));
   }

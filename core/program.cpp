@@ -15,7 +15,7 @@ const uint8_t kBadProgram[] = {3, 'p', 'r', 'o', 'g', 'r', 'a', 'm', 0};
 
 }  // namespace
 
-uint16_t program_end(const uint8_t* ws, uint16_t page) {
+uint16_t program_end(Workspace ws, uint16_t page) {
   uint32_t p = page;
   for (;;) {
     if (p + 3 > 0x10000) return 0;  // no end marker inside the workspace
@@ -34,8 +34,8 @@ uint16_t check_program(Interp& in) {
     if (in.report_untrapped) in.report_untrapped(in.report_context, "Bad program");
     end_run_with_status(in, kUntrappedStatus);
   }
-  in.ws[uint16_t(top - 2)] = 0xFF;
-  in.ws[uint16_t(top - 1)] = 0xFF;
+  in.ws[top - 2] = 0xFF;
+  in.ws[top - 1] = 0xFF;
   in.set_word(cell::top, top);
   return top;
 }

@@ -1,6 +1,7 @@
 // The program store: tokenized lines from PAGE to TOP.
 #pragma once
 #include <cstdint>
+#include "core/workspace.h"
 
 namespace zrk {
 
@@ -14,7 +15,7 @@ struct LineSearch {
 // The TOP of the store at page in ws (the address after the end marker's
 // zero length byte + 3), or 0 when it is malformed: a line not ended by CR,
 // or no zero length byte inside the workspace.
-uint16_t program_end(const uint8_t* ws, uint16_t page);
+uint16_t program_end(Workspace ws, uint16_t page);
 // Sets TOP; a store without its end marker prints "Bad program", tells
 // the host (in.report_untrapped) and ends the run with kUntrappedStatus.
 uint16_t check_program(Interp& in);

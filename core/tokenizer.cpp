@@ -103,15 +103,15 @@ size_t tokenize_text(const uint8_t* source, uint8_t* out, TokenizeFor use) {
 void tokenize(Interp& in, uint16_t start) {
   uint8_t source[256];
   size_t n = 0;
-  while (n < sizeof source - 1 && in.ws[uint16_t(start + n)] != kCR) {
-    source[n] = in.ws[uint16_t(start + n)];
+  while (n < sizeof source - 1 && in.ws[start + n] != kCR) {
+    source[n] = in.ws[start + n];
     ++n;
   }
   source[n] = kCR;
   uint8_t out[kMaxTokenizedText + 5];
   const size_t length = tokenize_text(source, out, TokenizeFor::Eval);
-  for (size_t i = 0; i < length; ++i) in.ws[uint16_t(start + i)] = out[i];
-  in.ws[uint16_t(start + length)] = kCR;
+  for (size_t i = 0; i < length; ++i) in.ws[start + i] = out[i];
+  in.ws[start + length] = kCR;
 }
 
 }  // namespace zrk

@@ -86,7 +86,7 @@ constexpr auto kOperatorStarts = [] {
 inline Operator operator_at(const Interp& in, uint16_t p) {
   OperatorStart start = kOperatorStarts.at[in.ws[p]];
   if (start.level != kLevelCompare) return {start.level, start.code, 1, false};
-  const uint8_t pair[2] = {in.ws[p], in.ws[uint16_t(p + 1)]};
+  const uint8_t pair[2] = {in.ws[p], in.ws[p + 1]};
   return relational_operator(pair);
 }
 
@@ -99,12 +99,12 @@ void push_number(Interp& in, const Value& v) {
   uint16_t p = in.sp;
   if (v.is_int()) {
     in.set_dword(p, uint32_t(v.integer));
-    in.ws[uint16_t(p + 4)] = 0;
-    in.ws[uint16_t(p + 5)] = 0;
+    in.ws[p + 4] = 0;
+    in.ws[p + 5] = 0;
   } else {
     in.set_dword(p, v.real.mantissa);
-    in.ws[uint16_t(p + 4)] = v.real.exponent;
-    in.ws[uint16_t(p + 5)] = v.real.negative ? 1 : 0;
+    in.ws[p + 4] = v.real.exponent;
+    in.ws[p + 5] = v.real.negative ? 1 : 0;
   }
 }
 
@@ -113,7 +113,7 @@ void pop_number(Interp& in, Value& v) {
   uint16_t p = in.sp;
   in.sp = uint16_t(in.sp + kPendingNumberSize);
   uint32_t bits = in.dword(p);
-  uint8_t exponent = in.ws[uint16_t(p + 4)];
+  uint8_t exponent = in.ws[p + 4];
   if (exponent == 0) {
     v.kind = Value::Integer;
     v.integer = int32_t(bits);
@@ -121,7 +121,7 @@ void pop_number(Interp& in, Value& v) {
     v.kind = Value::RealNumber;
     v.real.mantissa = bits;
     v.real.exponent = exponent;
-    v.real.negative = in.ws[uint16_t(p + 5)] != 0;
+    v.real.negative = in.ws[p + 5] != 0;
   }
 }
 
@@ -174,14 +174,14 @@ bool compare_result(int code, int order) {
 
 // Byte order of two workspace strings; their texts may run past &FFFF and
 // wrap to &0000, as every workspace address does.
-int compare_strings(const uint8_t* ws, uint16_t a, uint8_t alen, uint16_t b, uint8_t blen) {
+int compare_strings(Workspace ws, uint16_t a, uint8_t alen, uint16_t b, uint8_t blen) {
   const int n = alen < blen ? alen : blen;
   if (a + n <= 0x10000 && b + n <= 0x10000) {
-    const int c = std::memcmp(ws + a, ws + b, size_t(n));
+    const int c = std::memcmp(ws.data() + a, ws.data() + b, size_t(n));
     if (c != 0) return c < 0 ? -1 : 1;
   } else {
     for (int i = 0; i < n; ++i) {
-      const uint8_t x = ws[uint16_t(a + i)], y = ws[uint16_t(b + i)];
+      const uint8_t x = ws[a + i], y = ws[b + i];
       if (x != y) return x < y ? -1 : 1;
     }
   }
@@ -293,19 +293,19 @@ Value number_literal(Interp& in) {
   Interp::LiteralCacheEntry& e =
       in.literal_cache[(at ^ (at >> 6)) & (Interp::kLiteralCacheSize - 1)];
   if (kFastPaths && e.addr == at && e.length != 0 && uint32_t(at) + e.length <= 0x10000 &&
-      std::memcmp(in.ws + at, e.text, e.length) == 0) {
+      std::memcmp(in.ws.data() + at, e.text, e.length) == 0) {
     in.ptr = uint16_t(at + e.length - 2);
     return e.value;
   }
   size_t pos = at;
   Value v;
-  if (!read_number(in.ws, 0x10000, pos, v)) raise_error(kSyntaxError);
+  if (!read_number(in.ws.data(), 0x10000, pos, v)) raise_error(kSyntaxError);
   in.ptr = uint16_t(pos);
   size_t length = pos - at + 2;
   if (length <= sizeof e.text && at + length <= 0x10000) {
     e.addr = at;
     e.length = uint8_t(length);
-    std::memcpy(e.text, in.ws + at, length);
+    std::memcpy(e.text, in.ws.data() + at, length);
     e.value = v;
   }
   return v;
@@ -381,7 +381,7 @@ void push_pending_string(Interp& in, const Value& s, uint8_t code) {
   uint16_t top = uint16_t(in.sp - 2 - s.str_len);
   copy_bytes(in, uint16_t(top + 2), s.str_addr, s.str_len);
   in.ws[top] = s.str_len;
-  in.ws[uint16_t(top + 1)] = code;
+  in.ws[top + 1] = code;
   in.sp = top;
 }
 
@@ -397,8 +397,7 @@ Value eval_factor(Interp& in) {
   skip_spaces(in);
   uint8_t c = in.ws[in.ptr];
   if (c >= '@' && !tok::is_token(c)) {
-    if (kFastPaths && c <= 'Z' && in.ws[uint16_t(in.ptr + 1)] == '%' &&
-        in.ws[uint16_t(in.ptr + 2)] != '(') {
+    if (kFastPaths && c <= 'Z' && in.ws[in.ptr + 1] == '%' && in.ws[in.ptr + 2] != '(') {
       // Fast path: a resident integer not followed by indirection.
       uint16_t p = uint16_t(in.ptr + 2);
       while (in.ws[p] == ' ') ++p;
@@ -425,7 +424,7 @@ Value eval_factor(Interp& in) {
   if (tok::is_token(c)) {
     ++in.ptr;
     if (c == tok::kLineNumber) {
-      uint8_t bytes[3] = {in.ws[in.ptr], in.ws[uint16_t(in.ptr + 1)], in.ws[uint16_t(in.ptr + 2)]};
+      uint8_t bytes[3] = {in.ws[in.ptr], in.ws[in.ptr + 1], in.ws[in.ptr + 2]};
       in.ptr = uint16_t(in.ptr + 3);
       return Value::of_int(decode_line_number(bytes));
     }

@@ -91,12 +91,12 @@ Value instr_function(Interp& in) {
   if (start < alen && b.str_len != 0 && b.str_len <= alen) {
     // Both texts are read with wrapping addresses: a descriptor may point
     // its text across the end of the workspace.
-    const uint8_t* ws = in.ws;
+    const Workspace ws = in.ws;
     uint8_t first = ws[b.str_addr];
     for (uint16_t i = start; i + b.str_len <= alen; ++i) {
-      if (ws[uint16_t(text + i)] != first) continue;
+      if (ws[text + i] != first) continue;
       uint16_t j = 1;
-      while (j < b.str_len && ws[uint16_t(text + i + j)] == ws[uint16_t(b.str_addr + j)]) ++j;
+      while (j < b.str_len && ws[text + i + j] == ws[b.str_addr + j]) ++j;
       if (j == b.str_len) { found = i + 1; break; }
     }
   }
@@ -157,7 +157,7 @@ Value val_function(Interp& in) {
   if (in.ws[p] == '+' || in.ws[p] == '-') negative = in.ws[p++] == '-';
   size_t pos = p;
   Value v;
-  if (!read_number(in.ws, 0x10000, pos, v)) return Value::of_int(0);
+  if (!read_number(in.ws.data(), 0x10000, pos, v)) return Value::of_int(0);
   if (!negative) return v;
   if (v.is_int()) return Value::of_int(int32_t(0u - uint32_t(v.integer)));
   v.real.negative = !v.real.negative;
@@ -168,12 +168,12 @@ Value eval_function(Interp& in) {
   copy_to_accumulator(in, eval_factor_string(in));
   tokenize(in, kAccumulator);
   uint16_t length = 1;
-  while (length < 256 && in.ws[uint16_t(kAccumulator + length - 1)] != kCR) ++length;
+  while (length < 256 && in.ws[kAccumulator + length - 1] != kCR) ++length;
   // The text is evaluated from a copy on the control stack, so that the
   // accumulator is free for the expression's own strings.
   uint16_t text = uint16_t(in.sp - length);
   copy_bytes(in, text, kAccumulator, length);
-  in.ws[uint16_t(text + length - 1)] = kCR;
+  in.ws[text + length - 1] = kCR;
   in.sp = text;
   uint16_t resume = in.ptr;
   in.ptr = text;

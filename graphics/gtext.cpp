@@ -25,7 +25,7 @@ void draw_glyph(Interp& in, uint8_t c, uint16_t masks) {
       in.set_word(vdu::gcursor_x, uint16_t(in.word(vdu::gcursor_x) + w));
       return;
     }
-    const uint8_t* glyph = c < 128 ? font_glyph(c) : in.ws + cell::udg_area + (c - 128) * 8;
+    const uint8_t* glyph = c < 128 ? font_glyph(c) : in.ws.data() + cell::udg_area + (c - 128) * 8;
     const int step = w / 8;
     for (int r = 0; r < 8; ++r) {
       const uint8_t bits = glyph[r];

@@ -29,7 +29,7 @@ bool walk_entries(const uint8_t* area, int offsets[kFunctionKeys + 1]) {
 
 bool function_key_text(const Interp& in, int key, uint16_t& text, uint8_t& length) {
   int offsets[kFunctionKeys + 1];
-  const uint8_t* area = in.ws + cell::fkey_area;
+  const uint8_t* area = in.ws.data() + cell::fkey_area;
   if (!walk_entries(area, offsets)) return false;
   text = uint16_t(cell::fkey_area + offsets[key] + 1);
   length = area[offsets[key]];
@@ -37,7 +37,7 @@ bool function_key_text(const Interp& in, int key, uint16_t& text, uint8_t& lengt
 }
 
 int define_function_key(Interp& in, uint8_t key, const uint8_t* text, int length) {
-  uint8_t* area = in.ws + cell::fkey_area;
+  uint8_t* area = in.ws.data() + cell::fkey_area;
   int offsets[kFunctionKeys + 1];
   if (!walk_entries(area, offsets)) {
     std::memset(area, 0, kFunctionKeys);

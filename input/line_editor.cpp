@@ -28,7 +28,7 @@ struct ScreenPos {
 
 class LineEditor {
  public:
-  explicit LineEditor(Interp& in) : in_(in), line_(in.ws + cell::input_buffer) {}
+  explicit LineEditor(Interp& in) : in_(in), line_(in.ws.data() + cell::input_buffer) {}
 
   void run() {
     line_[0] = kCR;

@@ -12,33 +12,33 @@ namespace zrk {
 void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
   if (n == 0 || to == from) return;
   if (uint32_t(to) + n <= 0x10000 && uint32_t(from) + n <= 0x10000) {
-    std::memmove(in.ws + to, in.ws + from, n);
+    std::memmove(in.ws.data() + to, in.ws.data() + from, n);
     return;
   }
   // A range that wraps at the end of the segment: byte by byte, in the
   // direction that keeps an overlapping source intact.
   if (uint16_t(to - from) < n) {
-    for (uint16_t i = n; i-- > 0;) in.ws[uint16_t(to + i)] = in.ws[uint16_t(from + i)];
+    for (uint16_t i = n; i-- > 0;) in.ws[to + i] = in.ws[from + i];
   } else {
-    for (uint16_t i = 0; i < n; ++i) in.ws[uint16_t(to + i)] = in.ws[uint16_t(from + i)];
+    for (uint16_t i = 0; i < n; ++i) in.ws[to + i] = in.ws[from + i];
   }
 }
 
 namespace {
 
 void store_in_variable(Interp& in, uint16_t descriptor, uint16_t from, uint8_t n) {
-  uint8_t capacity = in.ws[uint16_t(descriptor + string_desc::capacity)];
+  uint8_t capacity = in.ws[descriptor + string_desc::capacity];
   uint16_t text = in.word(uint16_t(descriptor + string_desc::text));
   if (n <= capacity) {
-    in.ws[uint16_t(descriptor + string_desc::length)] = n;
+    in.ws[descriptor + string_desc::length] = n;
     copy_bytes(in, text, from, n);
     return;
   }
   uint16_t free = in.word(cell::free_ptr);
   if (uint16_t(text + capacity) != free) text = free;  // move to the top of the heap
   copy_bytes(in, text, from, n);
-  in.ws[uint16_t(descriptor + string_desc::length)] = n;
-  in.ws[uint16_t(descriptor + string_desc::capacity)] = n;
+  in.ws[descriptor + string_desc::length] = n;
+  in.ws[descriptor + string_desc::capacity] = n;
   in.set_word(uint16_t(descriptor + string_desc::text), text);
   in.set_word(cell::free_ptr, uint16_t(text + n));
   stack_space_check(in);
@@ -52,7 +52,7 @@ void store_string(Interp& in, VarRef ref, const Value& s) {
     store_in_variable(in, ref.addr, s.str_addr, s.str_len);
   } else {
     copy_bytes(in, ref.addr, s.str_addr, s.str_len);
-    in.ws[uint16_t(ref.addr + s.str_len)] = kCR;
+    in.ws[ref.addr + s.str_len] = kCR;
   }
 }
 
@@ -62,7 +62,7 @@ void store_string_from_accumulator(Interp& in, VarRef ref, uint8_t length) {
 
 Value read_cr_string(Interp& in, uint16_t addr) {
   uint16_t n = 0;
-  while (n < 255 && in.ws[uint16_t(addr + n)] != kCR) ++n;
+  while (n < 255 && in.ws[addr + n] != kCR) ++n;
   copy_bytes(in, kAccumulator, addr, n);
   return Value::of_string(kAccumulator, uint8_t(n));
 }
@@ -70,7 +70,7 @@ Value read_cr_string(Interp& in, uint16_t addr) {
 Value copy_to_accumulator(Interp& in, const Value& s) {
   assert(s.is_string());
   copy_bytes(in, kAccumulator, s.str_addr, s.str_len);
-  in.ws[uint16_t(kAccumulator + s.str_len)] = kCR;
+  in.ws[kAccumulator + s.str_len] = kCR;
   return Value::of_string(kAccumulator, s.str_len);
 }
 

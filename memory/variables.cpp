@@ -38,10 +38,10 @@ constexpr NameTables kNames = [] {
   return t;
 }();
 
-bool is_resident(const uint8_t* ws, uint16_t p) {
+bool is_resident(Workspace ws, uint16_t p) {
   uint8_t c = ws[p];
-  return ((c >= 'A' && c <= 'Z') || c == '@') && ws[uint16_t(p + 1)] == '%' &&
-         ws[uint16_t(p + 2)] != '(';
+  return ((c >= 'A' && c <= 'Z') || c == '@') && ws[p + 1] == '%' &&
+         ws[p + 2] != '(';
 }
 
 // The extent of the name at p: the bytes after its first character, suffix
@@ -52,7 +52,7 @@ struct NameExtent {
   bool array;
 };
 
-NameExtent name_extent(const uint8_t* ws, uint16_t p) {
+NameExtent name_extent(Workspace ws, uint16_t p) {
   uint16_t q = uint16_t(p + 1);
   int n = 0;
   while (n < kMaxNameLength && kNames.name_char[ws[q]]) { ++q; ++n; }
@@ -65,8 +65,8 @@ NameExtent name_extent(const uint8_t* ws, uint16_t p) {
 }
 
 void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
-  if (at + n <= 0x10000) { std::memset(in.ws + at, 0, n); return; }
-  for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
+  if (at + n <= 0x10000) { std::memset(in.ws.data() + at, 0, n); return; }
+  for (uint32_t i = 0; i < n; ++i) in.ws[at + i] = 0;
 }
 
 }  // namespace
@@ -81,14 +81,14 @@ void indirect_reference(Interp& in, VarRef& ref, uint8_t c) {
 
 // Type code of a stored name from its last characters (c is the first
 // character, not stored).
-uint8_t stored_type(uint8_t c, const uint8_t* ws, uint16_t stored, uint16_t length, bool array) {
+uint8_t stored_type(uint8_t c, Workspace ws, uint16_t stored, uint16_t length, bool array) {
   uint16_t n = uint16_t(length - (array ? 1 : 0));
-  uint8_t last = n == 0 ? c : ws[uint16_t(stored + n - 1)];
+  uint8_t last = n == 0 ? c : ws[stored + n - 1];
   return last == '%' ? kTypeInteger : last == '$' ? kTypeStringVar : kTypeReal;
 }
 
 RefResult lookup_name(Interp& in, NameLookup& out) {
-  const uint8_t* ws = in.ws;
+  const Workspace ws = in.ws;
   uint16_t p = in.ptr;
   uint8_t c = ws[p];
   out.array = false;
@@ -110,13 +110,13 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
     // The text against the stored name, up to its &00.
     uint16_t stored = uint16_t(entry + var_node::name);
     uint16_t i = 0;
-    while (i < kMaxNameLength && ws[uint16_t(stored + i)] != 0 &&
-           ws[uint16_t(stored + i)] == ws[uint16_t(text + i)])
+    while (i < kMaxNameLength && ws[stored + i] != 0 &&
+           ws[stored + i] == ws[text + i])
       ++i;
-    if (ws[uint16_t(stored + i)] == 0) {
+    if (ws[stored + i] == 0) {
       // The whole stored name matched: the text's name must end here too.
-      uint8_t last = i == 0 ? c : ws[uint16_t(stored + i - 1)];
-      uint8_t next = ws[uint16_t(text + i)];
+      uint8_t last = i == 0 ? c : ws[stored + i - 1];
+      uint8_t next = ws[text + i];
       bool suffix_next = next == '$' || next == '%' || kNames.name_char[next];
       bool ends = last == '(' || !(suffix_next || next == '(') ||
                   (suffix_next && (last == '$' || last == '%'));
@@ -147,7 +147,7 @@ uint16_t create_variable(Interp& in, uint16_t link) {
   in.set_word(link, entry);
   copy_bytes(in, uint16_t(entry + var_node::name), uint16_t(p + 1), name.rest);
   uint16_t value = uint16_t(entry + var_node::name + name.rest + 1);
-  in.ws[uint16_t(value - 1)] = 0;
+  in.ws[value - 1] = 0;
   uint16_t size = name.type == kTypeReal ? real_var::size : 4;
   zero_bytes(in, value, size);
   in.set_word(cell::free_ptr, uint16_t(value + size));
@@ -198,12 +198,12 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
     case kTypeReal:
       if (number.is_int()) {
         in.set_dword(ref.addr, uint32_t(number.integer));
-        in.ws[uint16_t(ref.addr + real_var::exponent)] = 0;
+        in.ws[ref.addr + real_var::exponent] = 0;
       } else {
         // The sign takes the mantissa's top bit (always set when unpacked).
         const Real& r = number.real;
         in.set_dword(ref.addr, (r.mantissa & 0x7FFFFFFFu) | (r.negative ? 0x80000000u : 0));
-        in.ws[uint16_t(ref.addr + real_var::exponent)] = r.exponent;
+        in.ws[ref.addr + real_var::exponent] = r.exponent;
       }
       return;
     case kTypeInteger:
@@ -235,14 +235,14 @@ Value load_value(Interp& in, VarRef ref) {
       return Value::of_int(int32_t(in.dword(ref.addr)));
     case kTypeReal: {
       // Exponent 0 holds an integer; otherwise the mantissa's top bit is the sign.
-      uint8_t exponent = in.ws[uint16_t(ref.addr + real_var::exponent)];
+      uint8_t exponent = in.ws[ref.addr + real_var::exponent];
       uint32_t m = in.dword(ref.addr);
       if (exponent == 0) return Value::of_int(int32_t(m));
       return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
     }
     case kTypeStringVar:
       return Value::of_string(in.word(uint16_t(ref.addr + string_desc::text)),
-                              in.ws[uint16_t(ref.addr + string_desc::length)]);
+                              in.ws[ref.addr + string_desc::length]);
     default:
       return read_cr_string(in, ref.addr);
   }
@@ -252,7 +252,7 @@ void clear_variables(Interp& in) {
   uint16_t top = in.word(cell::top);
   in.set_word(cell::lomem, top);
   in.set_word(cell::free_ptr, top);
-  std::memset(in.ws + cell::var_heads, 0, cell::proc_head + 2 - cell::var_heads);
+  std::memset(in.ws.data() + cell::var_heads, 0, cell::proc_head + 2 - cell::var_heads);
 }
 
 }  // namespace zrk

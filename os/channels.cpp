@@ -144,8 +144,8 @@ int32_t open_channel(Interp& in, uint16_t name_addr, int mode) {
 int32_t open_channel_named(Interp& in, const Value& name, int mode) {
   if (!name.is_string()) raise_error(kTypeMismatch);
   uint8_t text[256];
-  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[uint16_t(name.str_addr + i)];
-  std::memcpy(in.ws + cell::string_accumulator, text, name.str_len);
+  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[name.str_addr + i];
+  std::memcpy(in.ws.data() + cell::string_accumulator, text, name.str_len);
   in.ws[cell::string_accumulator + name.str_len] = kCR;
   return open_channel(in, cell::string_accumulator, mode);
 }
@@ -277,7 +277,7 @@ void close_all_channels(Interp& in, bool and_spool) {
 void channel_write_value(Interp& in, int32_t handle, const Value& v) {
   uint16_t channel = uint16_t(handle);
   if (v.is_string()) {
-    for (uint8_t i = 0; i < v.str_len; ++i) channel_write_byte(in, channel, in.ws[uint16_t(v.str_addr + i)]);
+    for (uint8_t i = 0; i < v.str_len; ++i) channel_write_byte(in, channel, in.ws[v.str_addr + i]);
     channel_write_byte(in, channel, kCR);
     return;
   }
@@ -318,7 +318,7 @@ void channel_read_into(Interp& in, int32_t handle, VarRef ref) {
 
 uint32_t load_file(Interp& in, uint16_t name_addr, uint16_t dest, uint32_t max) {
   uint32_t room = 0x10000u - dest;
-  return read_whole(in, name_addr, in.ws + dest, max < room ? max : room);
+  return read_whole(in, name_addr, in.ws.data() + dest, max < room ? max : room);
 }
 
 uint32_t load_file_far(Interp& in, uint16_t name_addr, uint16_t segment, uint16_t offset,

@@ -65,7 +65,7 @@ int day_of_week(int year, int month, int day) {
 
 Value time_text(Interp& in) {
   const DosDate d = in.pc.clock.date();
-  uint8_t* s = in.ws + cell::string_accumulator;
+  uint8_t* s = in.ws.data() + cell::string_accumulator;
   put_name(s, kWeekdays, day_of_week(d.year, d.month, d.day));
   s[3] = '.';
   put_two_digits(s + 4, d.day);
@@ -120,7 +120,7 @@ void set_time_text(Interp& in, const Value& text) {
     for (int m = 0; m < 12 && month == 0; ++m) {
       bool same = true;
       for (int i = 0; i < 3; ++i)
-        if (lower(in.ws[uint16_t(p + i)]) != lower(uint8_t(kMonths[3 * m + i]))) same = false;
+        if (lower(in.ws[p + i]) != lower(uint8_t(kMonths[3 * m + i]))) same = false;
       if (same) month = m + 1;
     }
     if (month == 0) return;

@@ -163,7 +163,7 @@ const Command* match_command(Interp& in, uint16_t p, uint16_t* arg) {
         *arg = uint16_t(p + i);
         return &c;
       }
-      uint8_t typed = in.ws[uint16_t(p + i)];
+      uint8_t typed = in.ws[p + i];
       if (typed == '.') {
         *arg = uint16_t(p + i + 1);
         return &c;

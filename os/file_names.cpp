@@ -14,15 +14,15 @@ constexpr uint16_t kPathEnd = cell::path_buffer + 64;
 
 }  // namespace
 
-const char* parsed_path(Interp& in) { return reinterpret_cast<const char*>(in.ws + cell::path_buffer); }
+const char* parsed_path(Interp& in) { return reinterpret_cast<const char*>(in.ws.data() + cell::path_buffer); }
 
 uint8_t translate_bar(Interp& in, uint16_t& p) {
   uint8_t c = in.ws[p];
-  if (c != '|' || in.ws[uint16_t(p + 1)] == kCR) {
+  if (c != '|' || in.ws[p + 1] == kCR) {
     if (c != kCR) ++p;
     return c;
   }
-  c = in.ws[uint16_t(p + 1)];
+  c = in.ws[p + 1];
   p = uint16_t(p + 2);
   if (c == '!') return uint8_t(translate_bar(in, p) + 0x80);
   if (c >= '?' && c <= '_') return c ^ 0x40;
@@ -64,7 +64,7 @@ ParsedName parse_name(Interp& in, uint16_t addr, bool default_extension) {
   result.end = p;
   if (default_extension && !result.has_extension) {
     if (out >= kPathEnd - 4) raise_os_error(os_error::kBadName);
-    std::memcpy(in.ws + out, ".ZRK", 5);
+    std::memcpy(in.ws.data() + out, ".ZRK", 5);
   }
   return result;
 }

@@ -93,7 +93,7 @@ Next command_new(Interp& in) {
   const uint16_t page = in.word(cell::page);
   const uint16_t top = program_end(in.ws, page);
   // NEW of an empty store keeps what the last NEW removed.
-  if (top > page + 3) session_of(in).removed.assign(in.ws + page, in.ws + top);
+  if (top > page + 3) session_of(in).removed.assign(in.ws.data() + page, in.ws.data() + top);
   set_program_image(in, {0x00, 0xFF, 0xFF});
   return Next::Statement;
 }
@@ -105,7 +105,7 @@ Next command_old(Interp& in) {
   const uint16_t page = in.word(cell::page);
   // Everything after the first line header is still as NEW left it.
   const bool intact = removed.size() > 3 && page + removed.size() <= 0x10000 &&
-                      std::equal(removed.begin() + 3, removed.end(), in.ws + page + 3) &&
+                      std::equal(removed.begin() + 3, removed.end(), in.ws.data() + page + 3) &&
                       program_end(in.ws, page) == page + 3;
   if (!intact) raise_bad_program();
   set_program_image(in, removed);
@@ -129,8 +129,8 @@ Next command_load(Interp& in) {
   const uint16_t page = in.word(cell::page);
   const uint32_t room = stack_top(in) > page + kStackMargin ? stack_top(in) - page - kStackMargin : 0;
   // What the load overwrites comes back if the file is not a program.
-  const std::vector<uint8_t> before(in.ws + page, in.ws + page + room);
-  const auto restore = [&] { std::copy(before.begin(), before.end(), in.ws + page); };
+  const std::vector<uint8_t> before(in.ws.data() + page, in.ws.data() + page + room);
+  const auto restore = [&] { std::copy(before.begin(), before.end(), in.ws.data() + page); };
   uint32_t size;
   try {
     size = load_file(in, cell::string_accumulator, page, room);
@@ -144,11 +144,11 @@ Next command_load(Interp& in) {
   }
   std::vector<uint8_t> image;
   if (is_program_store(in, page, size)) {
-    image.assign(in.ws + page, in.ws + program_end(in.ws, page));
+    image.assign(in.ws.data() + page, in.ws.data() + program_end(in.ws, page));
     image[image.size() - 2] = image[image.size() - 1] = 0xFF;
   } else {
     ListingResult r = tokenize_listing(
-        std::string_view(reinterpret_cast<const char*>(in.ws + page), size));
+        std::string_view(reinterpret_cast<const char*>(in.ws.data() + page), size));
     restore();
     if (!r.error.empty()) {
       const std::string message = "\x03listing, " + r.error;  // fragment 3 is "Bad "
@@ -189,7 +189,7 @@ Next command_auto(Interp& in) {
       continue;
     }
     uint8_t line[kMaxProgramLine];
-    encode_program_line(uint16_t(n), in.ws + cell::input_buffer, line);
+    encode_program_line(uint16_t(n), in.ws.data() + cell::input_buffer, line);
     put_program_line(in, line);
   }
   return Next::Statement;

@@ -43,7 +43,7 @@ void edit_program_line(Interp& in, uint16_t p) {
     return;
   }
   uint8_t line[kMaxProgramLine];
-  encode_program_line(uint16_t(number), in.ws + text, line);
+  encode_program_line(uint16_t(number), in.ws.data() + text, line);
   put_program_line(in, line);
 }
 
@@ -51,12 +51,12 @@ void edit_program_line(Interp& in, uint16_t p) {
 // the control stack with an end marker after it, and run.
 [[noreturn]] void run_typed_statements(Interp& in, uint16_t text) {
   uint8_t tokens[kMaxTokenizedText + 4];
-  const size_t length = tokenize_text(in.ws + text, tokens, TokenizeFor::ProgramLine);
+  const size_t length = tokenize_text(in.ws.data() + text, tokens, TokenizeFor::ProgramLine);
   // Only the heap must stay clear of it; what the line pushes or allocates
   // is checked for room as it goes.
   const int64_t at = int64_t(stack_top(in)) - int64_t(length + 4);
   if (at < int64_t(in.word(cell::free_ptr))) raise_error(kNoRoom);
-  std::memcpy(in.ws + at, tokens, length);
+  std::memcpy(in.ws.data() + at, tokens, length);
   in.ws[at + length] = kCR;
   in.ws[at + length + 1] = 0;  // the end marker: reaching it ends the run
   in.ws[at + length + 2] = 0xFF;

@@ -33,7 +33,7 @@ std::vector<uint8_t> program_image(Interp& in) {
   // shorter one pass).
   for (uint32_t p = page; in.ws[p] != 0; p += in.ws[p])
     if (in.ws[p] < kLineOverhead) raise_bad_program();
-  std::vector<uint8_t> image(in.ws + page, in.ws + top);
+  std::vector<uint8_t> image(in.ws.data() + page, in.ws.data() + top);
   std::copy(std::begin(kEndMarker), std::end(kEndMarker), image.end() - 3);
   return image;
 }
@@ -41,7 +41,7 @@ std::vector<uint8_t> program_image(Interp& in) {
 void set_program_image(Interp& in, const std::vector<uint8_t>& image) {
   const uint32_t page = in.word(cell::page);
   if (page + image.size() + kStackMargin > stack_top(in)) raise_error(kNoRoom);
-  std::copy(image.begin(), image.end(), in.ws + page);
+  std::copy(image.begin(), image.end(), in.ws.data() + page);
   in.set_word(cell::top, uint16_t(page + image.size()));
   clear_variables(in);
 }

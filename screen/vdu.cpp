@@ -80,7 +80,7 @@ void execute(Interp& in, uint8_t c) {
     case 20: default_colours(in, in.ws[vdu::mode_class]); break;
     case 21: set_flag(in, cell::flag_vdu_disabled, true); break;
     case 22: select_mode(in, param(in, 1, 0)); break;
-    case 23: define_character(in, param(in, 9, 0), in.ws + vdu::param(9, 1)); break;
+    case 23: define_character(in, param(in, 9, 0), in.ws.data() + vdu::param(9, 1)); break;
     case 24:
       graphics(in).window(in, param_word(in, 8, 0), param_word(in, 8, 2), param_word(in, 8, 4),
                           param_word(in, 8, 6));
@@ -126,7 +126,7 @@ void printable(Interp& in, uint8_t c) {
 void vdu_write(Interp& in, uint8_t c) {
   uint8_t& pending = in.ws[vdu::pending];
   if (pending != 0) {
-    in.ws[uint16_t(vdu::queue_end - pending)] = c;
+    in.ws[vdu::queue_end - pending] = c;
     if (--pending == 0) run_code(in, in.ws[vdu::code]);
     return;
   }

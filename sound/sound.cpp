@@ -41,8 +41,8 @@ Next statement_sound(Interp& in) {
   }
   const uint16_t slot = in.word(cell::sound_write_ptr);
   in.ws[slot] = uint8_t(duration);
-  in.ws[uint16_t(slot + 1)] = uint8_t(pitch);
-  in.ws[uint16_t(slot + 2)] = uint8_t((amplitude - 1) * 8 + 1);
+  in.ws[slot + 1] = uint8_t(pitch);
+  in.ws[slot + 2] = uint8_t((amplitude - 1) * 8 + 1);
   uint16_t next = uint16_t(slot + 3);
   if (next == kQueueEnd) next = cell::sound_queue;
   while (next == in.word(cell::sound_read_ptr)) {
@@ -58,7 +58,7 @@ Next statement_sound(Interp& in) {
 Next statement_envelope(Interp& in) {
   const int32_t n = eval_integer(in);
   const uint16_t at = uint16_t(cell::envelope_table - 8 + 8 * n);
-  for (int i = 0; i < 8; ++i) in.ws[uint16_t(at + i)] = uint8_t(next_integer(in));
+  for (int i = 0; i < 8; ++i) in.ws[at + i] = uint8_t(next_integer(in));
   for (int i = 0; i < 5; ++i) next_integer(in);
   return Next::Statement;
 }

@@ -48,8 +48,8 @@ void step_envelope(Interp& in, uint16_t slot) {
     const uint16_t envelope = uint16_t(cell::envelope_table + 8 * ((control >> 3) & 0x0F));
     const uint8_t t = in.ws[envelope];
     const int section = control & 3;
-    const uint8_t change = in.ws[uint16_t(envelope + section)];
-    const uint8_t steps = in.ws[uint16_t(envelope + section + 3)];
+    const uint8_t change = in.ws[envelope + section];
+    const uint8_t steps = in.ws[envelope + section + 3];
     bool section_done = false;
     while (!section_done) {
       if (budget == 0) return;

@@ -57,60 +57,60 @@ void push_local_frame(Interp& in, VarRef ref) {
     uint16_t text;
     uint8_t length;
     if (ref.type == kTypeStringVar) {
-      length = in.ws[uint16_t(ref.addr + string_desc::length)];
+      length = in.ws[ref.addr + string_desc::length];
       text = in.word(uint16_t(ref.addr + string_desc::text));
     } else {
       text = ref.addr;
       length = 0;
-      while (length < 255 && in.ws[uint16_t(text + length)] != kCR) ++length;
+      while (length < 255 && in.ws[text + length] != kCR) ++length;
     }
     uint16_t f = push_frame(in, uint16_t(frame::local_data + length), kFrameLocal);
     in.set_word(uint16_t(f + frame::local_var), ref.addr);
-    in.ws[uint16_t(f + frame::local_size)] = length;
-    in.ws[uint16_t(f + frame::local_type)] = ref.type;
+    in.ws[f + frame::local_size] = length;
+    in.ws[f + frame::local_type] = ref.type;
     for (uint16_t i = 0; i < length; ++i)
-      in.ws[uint16_t(f + frame::local_data + i)] = in.ws[uint16_t(text + i)];
+      in.ws[f + frame::local_data + i] = in.ws[text + i];
     return;
   }
-  uint8_t* const ws = in.ws;  // a local: stores through ws would reload in.ws
+  const Workspace ws = in.ws;  // a local: stores through ws would reload in.ws
   uint8_t exponent = 0;
   uint8_t value[4] = {ws[ref.addr], 0, 0, 0};
   if (ref.type != kTypeByte) {
-    for (uint16_t i = 1; i < 4; ++i) value[i] = ws[uint16_t(ref.addr + i)];
-    if (ref.type == kTypeReal) exponent = ws[uint16_t(ref.addr + real_var::exponent)];
+    for (uint16_t i = 1; i < 4; ++i) value[i] = ws[ref.addr + i];
+    if (ref.type == kTypeReal) exponent = ws[ref.addr + real_var::exponent];
   }
   uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
-  ws[uint16_t(f + frame::local_var)] = uint8_t(ref.addr);
-  ws[uint16_t(f + frame::local_var + 1)] = uint8_t(ref.addr >> 8);
-  ws[uint16_t(f + frame::local_size)] = exponent;
-  ws[uint16_t(f + frame::local_type)] = ref.type;
+  ws[f + frame::local_var] = uint8_t(ref.addr);
+  ws[f + frame::local_var + 1] = uint8_t(ref.addr >> 8);
+  ws[f + frame::local_size] = exponent;
+  ws[f + frame::local_type] = ref.type;
   // The high word, then the low word.
-  ws[uint16_t(f + frame::local_data)] = value[2];
-  ws[uint16_t(f + frame::local_data + 1)] = value[3];
-  ws[uint16_t(f + frame::local_data + 2)] = value[0];
-  ws[uint16_t(f + frame::local_data + 3)] = value[1];
+  ws[f + frame::local_data] = value[2];
+  ws[f + frame::local_data + 1] = value[3];
+  ws[f + frame::local_data + 2] = value[0];
+  ws[f + frame::local_data + 3] = value[1];
 }
 
 void restore_local_frame(Interp& in) {
   uint16_t f = in.sp;
-  VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[uint16_t(f + frame::local_type)]};
+  VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[f + frame::local_type]};
   if (is_string_type(ref.type)) {
-    uint8_t length = in.ws[uint16_t(f + frame::local_size)];
+    uint8_t length = in.ws[f + frame::local_size];
     // The saved characters stay on the stack until the store has copied them.
     store_value(in, ref, Value::of_string(uint16_t(f + frame::local_data), length));
     drop_frame(in, uint16_t(frame::local_data + length));
     return;
   }
-  uint8_t* const ws = in.ws;
-  const uint8_t value[4] = {ws[uint16_t(f + frame::local_data + 2)],
-                            ws[uint16_t(f + frame::local_data + 3)],
-                            ws[uint16_t(f + frame::local_data)],
-                            ws[uint16_t(f + frame::local_data + 1)]};
-  const uint8_t exponent = ws[uint16_t(f + frame::local_size)];
+  const Workspace ws = in.ws;
+  const uint8_t value[4] = {ws[f + frame::local_data + 2],
+                            ws[f + frame::local_data + 3],
+                            ws[f + frame::local_data],
+                            ws[f + frame::local_data + 1]};
+  const uint8_t exponent = ws[f + frame::local_size];
   ws[ref.addr] = value[0];
   if (ref.type != kTypeByte) {
-    for (uint16_t i = 1; i < 4; ++i) ws[uint16_t(ref.addr + i)] = value[i];
-    if (ref.type == kTypeReal) ws[uint16_t(ref.addr + real_var::exponent)] = exponent;
+    for (uint16_t i = 1; i < 4; ++i) ws[ref.addr + i] = value[i];
+    if (ref.type == kTypeReal) ws[ref.addr + real_var::exponent] = exponent;
   }
   drop_frame(in, kNumericLocalFrameSize);
 }

@@ -14,7 +14,7 @@ namespace zrk {
 namespace {
 
 bool is_data_line(const Interp& in, uint16_t line) {
-  return in.ws[uint16_t(line + 3)] == tok::kData;
+  return in.ws[line + 3] == tok::kData;
 }
 
 // The first DATA line at or after line; 0 when the end marker comes first.

@@ -22,7 +22,7 @@ Value read_field(Interp& in, uint16_t& pos) {
         ++pos;
       }
       if (length == 255) raise_error(kStringTooLong);
-      in.ws[uint16_t(cell::string_accumulator + length++)] = c;
+      in.ws[cell::string_accumulator + length++] = c;
     }
     field = Value::of_string(cell::string_accumulator, uint8_t(length));
   } else {
@@ -42,7 +42,7 @@ Value field_number(Interp& in, const Value& text) {
   if (p != end && (in.ws[p] == '+' || in.ws[p] == '-')) negative = in.ws[p++] == '-';
   size_t pos = 0;
   Value v;
-  if (!read_number(in.ws + p, uint16_t(end - p), pos, v)) return Value::of_int(0);
+  if (!read_number(in.ws.data() + p, uint16_t(end - p), pos, v)) return Value::of_int(0);
   return negative ? num_negate(v) : v;
 }
 

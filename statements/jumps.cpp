@@ -17,8 +17,8 @@ namespace {
 Next continue_after_keyword(Interp& in) {
   skip_spaces(in);
   if (in.ws[in.ptr] == tok::kLineNumber) {
-    uint8_t bytes[3] = {in.ws[uint16_t(in.ptr + 1)], in.ws[uint16_t(in.ptr + 2)],
-                        in.ws[uint16_t(in.ptr + 3)]};
+    uint8_t bytes[3] = {in.ws[in.ptr + 1], in.ws[in.ptr + 2],
+                        in.ws[in.ptr + 3]};
     return goto_line(in, decode_line_number(bytes));
   }
   return Next::Statement;

@@ -16,24 +16,24 @@ namespace {
 void put_frame_value(Interp& in, uint16_t at, const Value& v, uint8_t type) {
   uint8_t bytes[5];
   pack_real(v, bytes);
-  for (uint16_t i = 0; i < 5; ++i) in.ws[uint16_t(at + i)] = bytes[i];
-  in.ws[uint16_t(at + 5)] = type;
+  for (uint16_t i = 0; i < 5; ++i) in.ws[at + i] = bytes[i];
+  in.ws[at + 5] = type;
 }
 
 Value frame_value(const Interp& in, uint16_t at) {
   uint8_t bytes[5];
-  for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(at + i)];
+  for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[at + i];
   return unpack_real(bytes);
 }
 
-bool is_integer_at(const Interp& in, uint16_t at) { return in.ws[uint16_t(at + 4)] == 0; }
+bool is_integer_at(const Interp& in, uint16_t at) { return in.ws[at + 4] == 0; }
 
 // Adds the step to the control variable; true when the loop has ended.
 bool step_control_variable(Interp& in, uint16_t f) {
-  VarRef var{in.word(uint16_t(f + frame::for_var)), in.ws[uint16_t(f + frame::for_step + 5)]};
+  VarRef var{in.word(uint16_t(f + frame::for_var)), in.ws[f + frame::for_step + 5]};
   uint16_t step = uint16_t(f + frame::for_step);
   uint16_t limit = uint16_t(f + frame::for_limit);
-  bool negative_step = in.ws[uint16_t(step + 3)] & 0x80;
+  bool negative_step = in.ws[step + 3] & 0x80;
   // Integer value, step and limit: the common case, without unpacking.
   bool integer_value = var.type == kTypeInteger ||
                        (var.type == kTypeReal && is_integer_at(in, var.addr));

@@ -41,7 +41,7 @@ uint16_t block_address(const Interp& in) {
 void copy_char_definition(Interp& in, uint16_t block) {
   uint8_t rows[8];
   read_char_definition(in, in.ws[block], rows);
-  for (int i = 0; i < 8; ++i) in.ws[uint16_t(block + 1 + i)] = rows[i];
+  for (int i = 0; i < 8; ++i) in.ws[block + 1 + i] = rows[i];
 }
 
 // The interpreter's own routines at &FF00-&FFFF, on the entry registers.

@@ -28,7 +28,7 @@ void tab_to_column(Interp& in, uint8_t x) {
 
 // The value's text is built in the string accumulator and printed from there.
 void print_value(Interp& in, const Value& v, uint8_t field_width, bool hex) {
-  char* text = reinterpret_cast<char*>(in.ws + cell::string_accumulator);
+  char* text = reinterpret_cast<char*>(in.ws.data() + cell::string_accumulator);
   int length;
   if (v.is_string()) {
     length = copy_to_accumulator(in, v).str_len;

@@ -44,8 +44,8 @@ uint16_t find_node(Interp& in, uint16_t head_cell, uint16_t name, uint16_t len, 
   for (uint16_t node = in.word(head_cell); node != 0; node = in.word(node)) {
     uint16_t stored = uint16_t(node + 2);
     uint16_t i = 0;
-    while (i < len && in.ws[uint16_t(stored + i)] == in.ws[uint16_t(name + i)]) ++i;
-    if (i == len && in.ws[uint16_t(stored + len)] == 0) return uint16_t(stored + len + 1);
+    while (i < len && in.ws[stored + i] == in.ws[name + i]) ++i;
+    if (i == len && in.ws[stored + len] == 0) return uint16_t(stored + len + 1);
     prev = node;
   }
   if (link) *link = prev;
@@ -59,14 +59,14 @@ void record_definition(Interp& in, uint16_t head_cell, uint16_t name, uint16_t l
   uint16_t value = find_node(in, head_cell, name, len, &link);
   if (value == 0) {
     uint16_t node = in.word(cell::free_ptr);
-    uint8_t last = in.ws[uint16_t(name + len - 1)];
-    if (last == '(' && len > 1) last = in.ws[uint16_t(name + len - 2)];
+    uint8_t last = in.ws[name + len - 1];
+    if (last == '(' && len > 1) last = in.ws[name + len - 2];
     uint16_t value_size = (last == '$' || last == '%') ? 4 : 5;
     in.set_word(node, 0);
-    for (uint16_t i = 0; i < len; ++i) in.ws[uint16_t(node + 2 + i)] = in.ws[uint16_t(name + i)];
-    in.ws[uint16_t(node + 2 + len)] = 0;
+    for (uint16_t i = 0; i < len; ++i) in.ws[node + 2 + i] = in.ws[name + i];
+    in.ws[node + 2 + len] = 0;
     value = uint16_t(node + 3 + len);
-    for (uint16_t i = 0; i < value_size; ++i) in.ws[uint16_t(value + i)] = 0;
+    for (uint16_t i = 0; i < value_size; ++i) in.ws[value + i] = 0;
     in.set_word(link, node);
     in.set_word(cell::free_ptr, uint16_t(value + value_size));
     stack_space_check(in);
@@ -83,7 +83,7 @@ void scan_definitions(Interp& in) {
       ++p;
       while (in.ws[p] == ' ') ++p;
       uint8_t kind = in.ws[p];
-      if ((kind == tok::kFn || kind == tok::kProc) && is_name_char(in.ws[uint16_t(p + 1)])) {
+      if ((kind == tok::kFn || kind == tok::kProc) && is_name_char(in.ws[p + 1])) {
         uint16_t name = uint16_t(p + 1);
         uint16_t end = name_end(in, name);
         uint16_t len = uint16_t(end - name + (in.ws[end] == '(' ? 1 : 0));
@@ -101,40 +101,40 @@ constexpr uint16_t kArgHeader = 4;
 void push_argument(Interp& in, VarRef formal, const Value& v) {
   stack_space_check(in);
   // Locals: stores through ws would otherwise make the compiler reload in.ws and in.sp.
-  uint8_t* const ws = in.ws;
+  const Workspace ws = in.ws;
   uint16_t sp;
   if (v.is_string()) {
     sp = uint16_t(in.sp - kArgHeader - v.str_len);
     for (uint16_t i = 0; i < v.str_len; ++i)
-      ws[uint16_t(sp + kArgHeader + i)] = ws[uint16_t(v.str_addr + i)];
-    ws[uint16_t(sp + 3)] = v.str_len;
+      ws[sp + kArgHeader + i] = ws[v.str_addr + i];
+    ws[sp + 3] = v.str_len;
   } else {
     sp = uint16_t(in.sp - kArgHeader - 5);
     uint8_t bytes[5];
     pack_real(v, bytes);
-    for (uint16_t i = 0; i < 5; ++i) ws[uint16_t(sp + kArgHeader + i)] = bytes[i];
-    ws[uint16_t(sp + 3)] = 0;
+    for (uint16_t i = 0; i < 5; ++i) ws[sp + kArgHeader + i] = bytes[i];
+    ws[sp + 3] = 0;
   }
   in.sp = sp;
   ws[sp] = uint8_t(formal.addr);
-  ws[uint16_t(sp + 1)] = uint8_t(formal.addr >> 8);
-  ws[uint16_t(sp + 2)] = formal.type;
+  ws[sp + 1] = uint8_t(formal.addr >> 8);
+  ws[sp + 2] = formal.type;
 }
 
 void assign_top_argument(Interp& in) {
-  VarRef formal{in.word(in.sp), in.ws[uint16_t(in.sp + 2)]};
+  VarRef formal{in.word(in.sp), in.ws[in.sp + 2]};
   uint16_t data = uint16_t(in.sp + kArgHeader);
   if (is_string_type(formal.type)) {
-    uint8_t len = in.ws[uint16_t(in.sp + 3)];
+    uint8_t len = in.ws[in.sp + 3];
     store_value(in, formal, Value::of_string(data, len));
     drop_frame(in, uint16_t(kArgHeader + len));
   } else {
     Value v;
-    if (in.ws[uint16_t(data + 4)] == 0) {
+    if (in.ws[data + 4] == 0) {
       v = Value::of_int(int32_t(in.dword(data)));  // the integer form needs no unpacking
     } else {
       uint8_t bytes[5];
-      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
+      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[data + i];
       v = unpack_real(bytes);
     }
     store_number(in, formal, v);
@@ -252,7 +252,7 @@ void return_from_function(Interp& in) {
 
 Next statement_proc(Interp& in) {
   // The loop has skipped spaces after the token; the name must follow it directly.
-  if (in.ws[uint16_t(in.ptr - 1)] == ' ') raise_error(kBadCall);
+  if (in.ws[in.ptr - 1] == ' ') raise_error(kBadCall);
   Call call;
   enter_call(in, false, call);
   in.set_word(uint16_t(call.frame + frame::position), call.after);

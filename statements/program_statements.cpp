@@ -25,7 +25,7 @@ void string_to_accumulator(Interp& in) {
   const Value v = eval_expression(in);
   if (!v.is_string()) raise_error(kTypeMismatch);
   uint8_t text[256];
-  for (uint16_t i = 0; i < v.str_len; ++i) text[i] = in.ws[uint16_t(v.str_addr + i)];
+  for (uint16_t i = 0; i < v.str_len; ++i) text[i] = in.ws[v.str_addr + i];
   for (uint16_t i = 0; i < v.str_len; ++i) in.ws[cell::string_accumulator + i] = text[i];
   in.ws[cell::string_accumulator + v.str_len] = kCR;
 }

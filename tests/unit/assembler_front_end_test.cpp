@@ -138,8 +138,8 @@ TEST_F(AssemblerTest, OptTakesTheLowFourBits) {
   line_header(in);
   ++in.ptr;
   // Stop before the "]" to see the value OPT set.
-  in.ws[uint16_t(kText + 3 + 8)] = 0x0D;
-  in.ws[uint16_t(kText + 3 + 9)] = 0;
+  in.ws[kText + 3 + 8] = 0x0D;
+  in.ws[kText + 3 + 9] = 0;
   EXPECT_THROW(assemble(in), ExitProgram);
   EXPECT_EQ(in.ws[cell::opt_flags], 0x6A);
 }

@@ -114,7 +114,7 @@ TEST_F(StartUp, CellsWithoutArguments) {
 TEST_F(StartUp, MemorySwitch) {
   start("/16 ABC");
   EXPECT_EQ(in.himem(), 16384u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws + 0x100), 4), "ABC\r");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x100), 4), "ABC\r");
   EXPECT_EQ(uint32_t(in.word(cell::buffer_segment)) * 16 + 5 * 256,
             uint32_t(seg::workspace) * 16 + 16384);
   start("/80");
@@ -126,7 +126,7 @@ TEST_F(StartUp, SwitchTooSmallForTheProgramIsIgnored) {
   for (size_t i = 0; i < sizeof program; ++i) in.ws[0x900 + i] = program[i];
   start("/2 T");  // 2048 is below PAGE
   EXPECT_EQ(in.himem(), 0x10000u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws + 0x100), 2), "T\r");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x100), 2), "T\r");
   start("/3");  // 3072 leaves the margin above &908
   EXPECT_EQ(in.himem(), 3072u);
 }

@@ -119,7 +119,7 @@ TEST(Tokenizer, InPlaceForEval) {
   const std::string text = "LEN\"GOTO\"+PI\r";
   for (size_t i = 0; i < text.size(); ++i) in.ws[0x100 + i] = uint8_t(text[i]);
   tokenize(in, 0x100);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws + 0x100), 10),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x100), 10),
             tk(kLen) + "\"GOTO\"+" + tk(kPi) + "\r");
 }
 

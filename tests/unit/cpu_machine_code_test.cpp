@@ -47,7 +47,7 @@ class MachineCodeTest : public test::InterpTest {
     point_vector(cell::wrch_vector, 0x3800);
   }
   std::string captured() const {
-    return std::string(reinterpret_cast<const char*>(in.ws + kOut + 2), in.word(kOut));
+    return std::string(reinterpret_cast<const char*>(in.ws.data() + kOut + 2), in.word(kOut));
   }
 };
 

@@ -67,10 +67,10 @@ class EvalTest : public InterpTest {
   }
   std::string text(const Value& v) {
     EXPECT_TRUE(v.is_string());
-    return std::string(reinterpret_cast<const char*>(in.ws + v.str_addr), v.str_len);
+    return std::string(reinterpret_cast<const char*>(in.ws.data() + v.str_addr), v.str_len);
   }
   std::string bytes(uint16_t at, int n) {
-    return std::string(reinterpret_cast<const char*>(in.ws + at), size_t(n));
+    return std::string(reinterpret_cast<const char*>(in.ws.data() + at), size_t(n));
   }
 };
 

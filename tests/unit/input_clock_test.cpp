@@ -15,7 +15,7 @@ class TimeReadingTest : public InputTest {
   }
   std::string text() {
     Value v = time_text(in);
-    return std::string(reinterpret_cast<const char*>(in.ws + v.str_addr), v.str_len);
+    return std::string(reinterpret_cast<const char*>(in.ws.data() + v.str_addr), v.str_len);
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(TimeReadingTest, AssigningTheTextBackSetsTheSameDateAndTime) {
   at(1997, 1, 11, 9, 5, 0);
   const std::string before = text();
   at(2010, 6, 1, 17, 0, 0);
-  std::memcpy(in.ws + 0x3000, before.data(), before.size());
+  std::memcpy(in.ws.data() + 0x3000, before.data(), before.size());
   set_time_text(in, Value::of_string(0x3000, uint8_t(before.size())));
   EXPECT_EQ(text(), before);
 }

@@ -27,11 +27,11 @@ class ChannelTest : public DriveTest {
 
   // Writes text, CR-ended, at kText and returns its address.
   uint16_t text(const std::string& s) {
-    std::memcpy(in.ws + kText, s.data(), s.size());
+    std::memcpy(in.ws.data() + kText, s.data(), s.size());
     in.ws[kText + s.size()] = 0x0D;
     return kText;
   }
-  std::string path_buffer() const { return reinterpret_cast<const char*>(in.ws + cell::path_buffer); }
+  std::string path_buffer() const { return reinterpret_cast<const char*>(in.ws.data() + cell::path_buffer); }
 
   // Runs f and gives the error number it raised, or -1.
   template <class F>

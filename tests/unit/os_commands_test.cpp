@@ -143,7 +143,7 @@ TEST_F(Commands, KeyTextsWithQuotesAndBars) {
   auto entry = [&](int key) {
     uint16_t p = cell::fkey_area;
     for (int k = 0; k < key; ++k) p = uint16_t(p + 1 + in.ws[p]);
-    return std::string(reinterpret_cast<const char*>(in.ws + p + 1), in.ws[p]);
+    return std::string(reinterpret_cast<const char*>(in.ws.data() + p + 1), in.ws[p]);
   };
   run("KEY 0 MO.3|M*EDIT|M");
   EXPECT_EQ(entry(0), "MO.3\r*EDIT\r");
