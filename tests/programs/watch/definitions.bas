@@ -4,17 +4,17 @@
 40 W%=50:v=0:n%=0:x=100
 100 FOR I%=1 TO W%:PROCcall:NEXT:?FNat(2000,ASC"x")=ASC"w":PROCcall
 110 PRINT "late definition ";n%;" ";v
-120 FOR I%=1 TO W%:PROCa:NEXT:a=v:?FNat(2020,ASC"b")=ASC"a":PROCa:b=v
-130 ?&DA=0:?&DB=0:PROCa:PRINT "second definition ";a;" ";b;" ";v
-140 FOR I%=1 TO W%:PROCc:NEXT:a=v:p%=FNnode(ASC"c"):q%=FNnode(ASC"d")
-150 ?p%=?q%:?(p%+1)=?(q%+1):PROCc:PRINT "definition pointer ";a;" ";v
-160 FOR I%=1 TO W%:PROCe:NEXT:a=v:v=0:?FNat(2060,ASC"e")=ASC"f":PROCe:b=v
+120 PROCw(1110):?FNat(2020,ASC"b")=ASC"a":GOSUB (k%):b=v:?&DA=0:?&DB=0:GOSUB (k%)
+130 PRINT "second definition ";a;" ";b;" ";v
+140 PROCw(1120):p%=FNnode(ASC"c"):q%=FNnode(ASC"d")
+150 ?p%=?q%:?(p%+1)=?(q%+1):GOSUB (k%):PRINT "definition pointer ";a;" ";v
+160 PROCw(1130):v=0:?FNat(2060,ASC"e")=ASC"f":GOSUB (k%):b=v
 170 v=0:PROCf:PRINT "renamed definition ";a;" ";b;" ";v
-180 FOR I%=1 TO W%:a=FNg(5):NEXT:?FNat(2070,ASC"x")=ASC"y"
-190 PRINT "formal ";a;" ";FNg(5);" ";x
-200 CLEAR:abc=1:xyz=2:FOR I%=1 TO W%:A%=FNabc:NEXT
-210 CLEAR:xyz=5:abc=7:PRINT "clear ";A%;" ";FNabc
-220 LOMEM=TOP+300:abc=8:PRINT "lomem ";FNabc
+180 PROCw(1140):?FNat(2070,ASC"x")=ASC"y":GOSUB (k%)
+190 PRINT "formal ";a;" ";v;" ";x
+200 CLEAR:abc=1:xyz=2:v=0:PROCw(1150):A%=v
+210 CLEAR:xyz=5:abc=7:GOSUB 1150:PRINT "clear ";A%;" ";v
+220 LOMEM=TOP+300:abc=8:GOSUB 1150:PRINT "lomem ";v
 230 END
 1000 DEF PROCcall:ON ERROR LOCAL n%=n%+1:ENDPROC
 1010 PROCnew:ENDPROC
@@ -23,6 +23,12 @@
 1030 IF ?(p%+2)<>c% OR ?(p%+3)<>0 THEN p%=!p% AND &FFFF:GOTO 1025
 1040 =p%+4
 1050 DEF FNabc=abc
+1060 DEF PROCw(n%):LOCAL i%:FOR i%=1 TO W%:GOSUB (n%):NEXT:a=v:k%=n%:ENDPROC
+1110 PROCa:RETURN
+1120 PROCc:RETURN
+1130 PROCe:RETURN
+1140 v=FNg(5):RETURN
+1150 v=FNabc:RETURN
 2000 DEF PROCnex:v=5:ENDPROC
 2010 DEF PROCa:v=1:ENDPROC
 2020 DEF PROCb:v=2:ENDPROC
