@@ -77,6 +77,17 @@ check timeout 10 xdotool search --sync --name '^guess: finished' > /dev/null
 xdotool key space
 wait \$run
 
+# Typed faster than the program reads (as a paste is), 100 keys arrive whole.
+printf '10 INPUT A\$\n20 PRINT LEN(A\$);" ";RIGHT\$(A\$,4)\n' > paste.bas
+"$zrk" run paste.bas --no-sound --no-hold > paste.out &
+run=\$!
+timeout 10 xdotool search --sync --name '^paste.bas\$' > /dev/null
+sleep 0.5
+xdotool type --delay 0 "\$(printf 'abcdefghij%.0s' {1..10})"
+xdotool key Return
+wait \$run
+name="100 keys typed at once arrive whole"; check grep -q "^       100 ghij\$" paste.out
+
 # The host pointer is hidden over the window while the program shows its own.
 "$zrk" run pointer.bas --no-sound --no-hold &
 run=\$!
