@@ -107,11 +107,7 @@ void exit_to_dos(Interp& in) {
   }
   for (const auto& [vector, saved] : {std::pair{0x1Fu, cell::saved_int1f},
                                       std::pair{0x1Cu, cell::saved_int1c}}) {
-    const uint32_t entry = vector * 4;
-    in.pc.mem[entry] = in.ws[saved];
-    in.pc.mem[entry + 1] = in.ws[saved + 1];
-    in.pc.mem[entry + 2] = in.ws[saved + 2];
-    in.pc.mem[entry + 3] = in.ws[saved + 3];
+    in.pc.set_vector(uint8_t(vector), FarPointer{in.word(saved), in.word(uint16_t(saved + 2))});
   }
   throw ExitProgram{};
 }

@@ -41,7 +41,7 @@ constexpr AltTable kAltTable = [] {
   return t;
 }();
 
-uint8_t* rom_bytes(PC& pc, uint16_t offset) { return pc.mem + (uint32_t(rom::segment) << 4) + offset; }
+uint8_t* rom_bytes(PC& pc, uint16_t offset) { return pc.mem + linear(rom::segment, offset); }
 
 void write_alt_texts(PC& pc) {
   for (int i = 0; i < 27; ++i) {
@@ -57,7 +57,7 @@ Key next_expansion_char(Interp& in) {
   --in.ws[cell::fkey_count];
   uint16_t offset = in.word(cell::fkey_ptr);
   uint16_t segment = in.word(uint16_t(cell::fkey_ptr + 2));
-  uint8_t c = in.pc.mem[((uint32_t(segment) << 4) + offset) & 0xFFFFF];
+  uint8_t c = in.pc.mem[linear(segment, offset)];
   in.set_word(cell::fkey_ptr, uint16_t(offset + 1));
   return Key{c, c};
 }
@@ -177,7 +177,7 @@ int read_key_timed(Interp& in, uint16_t centiseconds) {
 
 void key_lookahead(Interp& in) {
   in.pc.keyboard.look_ahead();
-  const uint8_t* bda = in.pc.mem + (uint32_t(seg::bios_data) << 4);
+  const uint8_t* bda = in.pc.mem + linear(seg::bios_data, 0);
   const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
   uint16_t seen = in.word(cell::kbd_tail_copy);
   if (tail != seen) {

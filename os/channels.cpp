@@ -23,7 +23,7 @@ constexpr uint16_t kPageData = 252;
 class Page {
  public:
   Page(Interp& in, uint16_t h)
-      : mem_(in.pc.mem), base_((uint32_t(in.word(cell::buffer_segment)) << 4) + h * 256u) {}
+      : mem_(in.pc.mem), base_(linear(in.word(cell::buffer_segment), uint16_t(h * 256))) {}
   uint8_t& at(unsigned i) { return mem_[(base_ + i) & 0xFFFFF]; }
   void reset() {
     at(kPosition) = 0xFF;
@@ -325,8 +325,7 @@ uint32_t load_file_far(Interp& in, uint16_t name_addr, uint16_t segment, uint16_
                        uint32_t max) {
   std::vector<uint8_t> data(max > 0xFFFF ? 0xFFFF : max);
   uint32_t n = read_whole(in, name_addr, data.data(), uint32_t(data.size()));
-  uint32_t base = uint32_t(segment) << 4;
-  for (uint32_t i = 0; i < n; ++i) in.pc.write8(base + uint16_t(offset + i), data[i]);
+  for (uint32_t i = 0; i < n; ++i) in.pc.write8(linear(segment, uint16_t(offset + i)), data[i]);
   return n;
 }
 
@@ -338,8 +337,7 @@ void save_file(Interp& in, uint16_t name_addr, uint16_t segment, uint16_t offset
   uint16_t h = uint16_t(r.value);
   if (length > 0xFFFF) length = 0xFFFF;
   std::vector<uint8_t> data(length);
-  uint32_t base = uint32_t(segment) << 4;
-  for (uint32_t i = 0; i < length; ++i) data[i] = in.pc.read8(base + uint16_t(offset + i));
+  for (uint32_t i = 0; i < length; ++i) data[i] = in.pc.read8(linear(segment, uint16_t(offset + i)));
   DosResult w = checked(in, in.pc.dos.write(h, data.data(), uint16_t(length)));
   DosResult c = checked(in, in.pc.dos.close(h));
   if (!w.ok()) map_dos_error(in, w.error);

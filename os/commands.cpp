@@ -209,7 +209,7 @@ void run_os_command(Interp& in, uint16_t addr) {
   for (uint16_t p = addr; in.ws[p] != kCR && n < sizeof text - 1; ++p) text[n++] = char(in.ws[p]);
   text[n] = 0;
   // The command tail of the prefix as the command processor would get it.
-  uint32_t tail = uint32_t(seg::psp) * 16 + 0x80;
+  const uint32_t tail = linear(seg::psp, 0x80);
   size_t kept = n < 124 ? n : 124;
   in.pc.write8(tail, uint8_t(kept + 2));
   in.pc.write8(tail + 1, '/');
@@ -218,7 +218,7 @@ void run_os_command(Interp& in, uint16_t addr) {
   in.pc.write8(tail + 3 + uint32_t(kept), kCR);
   // The EXEC block's first word, shared with the plot masks, gets the
   // prefix's environment segment only now.
-  in.set_word(cell::exec_block, in.pc.read16(uint32_t(seg::psp) * 16 + 0x2C));
+  in.set_word(cell::exec_block, in.pc.read16(linear(seg::psp, 0x2C)));
   DosResult r = in.pc.dos.run_command(text, screen_sink, &in);
   if (!r.ok()) map_dos_error(in, r.error);
   check_critical_and_escape(in);

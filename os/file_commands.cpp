@@ -123,7 +123,7 @@ void star_dir(Interp& in, uint16_t arg) {
   }
   check_critical_and_escape(in);
   // The run-time's own scratch area for the search: the prefix's tail.
-  uint32_t dta = uint32_t(seg::psp) * 16 + 0x80;
+  const uint32_t dta = linear(seg::psp, 0x80);
   dos.set_dta(dta);
   print_inline(in, "Directory of ");
   print_inline(in, pattern);

@@ -10,8 +10,6 @@ namespace zrk {
 
 namespace {
 
-uint32_t linear(uint16_t seg, uint16_t off) { return (uint32_t(seg) * 16 + off) & 0xFFFFF; }
-
 void palette_functions(PC& pc, Registers& r) {
   VideoBios& bios = pc.video_bios;
   Video& v = pc.video;
@@ -63,10 +61,10 @@ void palette_functions(PC& pc, Registers& r) {
 // 11h/30h: where a font is (ES:BP), the character height and rows - 1.
 void font_information(PC& pc, Registers& r) {
   if (r.al() != 0x30) return;
-  const uint8_t* ivt = pc.mem;
-  auto vec = [&](int n, uint16_t& seg, uint16_t& off) {
-    off = uint16_t(ivt[n * 4] | ivt[n * 4 + 1] << 8);
-    seg = uint16_t(ivt[n * 4 + 2] | ivt[n * 4 + 3] << 8);
+  auto vec = [&](uint8_t n, uint16_t& seg, uint16_t& off) {
+    const FarPointer v = pc.vector(n);
+    seg = v.segment;
+    off = v.offset;
   };
   uint16_t seg = 0xF000, off = 0;
   switch (r.bh()) {

@@ -222,8 +222,8 @@ void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
 }
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
-  uint32_t entry = uint32_t(vector) * 4;
-  call_handler(pc_.read16(entry + 2), pc_.read16(entry), r);
+  const FarPointer handler = pc_.vector(vector);
+  call_handler(handler.segment, handler.offset, r);
 }
 
 void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {

@@ -9,8 +9,6 @@ namespace zrk {
 
 namespace {
 
-uint32_t linear(uint16_t segment, uint16_t offset) { return (uint32_t(segment) << 4) + offset; }
-
 // An ASCIIZ string at segment:offset, at most 127 characters.
 std::string asciiz(PC& pc, uint16_t segment, uint16_t offset) {
   std::string s;
@@ -50,8 +48,13 @@ void Dos::int21(Registers& r) {
     case 0x1A: set_dta(linear(r.ds, r.dx)); return;
     case 0x2F: r.es = uint16_t(dta_ >> 4); r.bx = uint16_t(dta_ & 0x0F); return;
     case 0x30: r.ax = 0x1E03; r.bx = 0; r.cx = 0; return;  // DOS 3.30
-    case 0x25: pc_.write16(r.al() * 4u, r.dx); pc_.write16(r.al() * 4u + 2, r.ds); return;
-    case 0x35: r.bx = pc_.read16(r.al() * 4u); r.es = pc_.read16(r.al() * 4u + 2); return;
+    case 0x25: pc_.set_vector(r.al(), FarPointer{r.dx, r.ds}); return;
+    case 0x35: {
+      const FarPointer v = pc_.vector(r.al());
+      r.bx = v.offset;
+      r.es = v.segment;
+      return;
+    }
     case 0x39: answer(r, make_dir(asciiz(pc_, r.ds, r.dx).c_str())); return;
     case 0x3A: answer(r, remove_dir(asciiz(pc_, r.ds, r.dx).c_str())); return;
     case 0x3B: answer(r, change_dir(asciiz(pc_, r.ds, r.dx).c_str())); return;

@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/gameport.h"
 #include "platform/keyboard.h"
+#include "platform/linear_address.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
@@ -56,7 +57,20 @@ class PC {
   uint16_t read16(uint32_t addr) { return uint16_t(read8(addr) | read8(addr + 1) << 8); }
   void write16(uint32_t addr, uint16_t v) { write8(addr, uint8_t(v)); write8(addr + 1, uint8_t(v >> 8)); }
 
-  uint8_t* workspace() { return mem + uint32_t(seg::workspace) * 16; }
+  uint8_t* workspace() { return mem + linear(seg::workspace, 0); }
+
+  // Interrupt vector n in the table at 0000:0000.
+  FarPointer vector(uint8_t n) const {
+    const uint8_t* e = mem + uint32_t(n) * 4;
+    return FarPointer{uint16_t(e[0] | e[1] << 8), uint16_t(e[2] | e[3] << 8)};
+  }
+  void set_vector(uint8_t n, FarPointer p) {
+    uint8_t* e = mem + uint32_t(n) * 4;
+    e[0] = uint8_t(p.offset);
+    e[1] = uint8_t(p.offset >> 8);
+    e[2] = uint8_t(p.segment);
+    e[3] = uint8_t(p.segment >> 8);
+  }
 
   // I/O ports: video adapter, PIT/speaker, game port; others read FFh.
   uint8_t in8(uint16_t port);

@@ -18,20 +18,6 @@ constexpr uint16_t kMode = 0x49, kColumns = 0x4A, kPageSize = 0x4C, kPageStart =
                    kCursorPos = 0x50, kCursorShape = 0x60, kActivePage = 0x62,
                    kCrtcPort = 0x63, kCgaColour = 0x66, kRowsMinus1 = 0x84, kCharHeight = 0x85;
 
-uint32_t vector(const PC& pc, int n) {
-  const uint8_t* v = pc.mem + n * 4;
-  uint16_t off = uint16_t(v[0] | v[1] << 8), seg = uint16_t(v[2] | v[3] << 8);
-  return (uint32_t(seg) * 16 + off) & 0xFFFFF;
-}
-
-void set_vector(PC& pc, int n, uint16_t seg, uint16_t off) {
-  uint8_t* v = pc.mem + n * 4;
-  v[0] = uint8_t(off);
-  v[1] = uint8_t(off >> 8);
-  v[2] = uint8_t(seg);
-  v[3] = uint8_t(seg >> 8);
-}
-
 }  // namespace
 
 uint8_t VideoBios::bda8(uint16_t off) const { return pc_.mem[kBda + off]; }
@@ -48,7 +34,7 @@ void VideoBios::reset() {
   std::memcpy(pc_.mem + kRom + kRomFont8x8, kFont8x8, sizeof kFont8x8);
   std::memcpy(pc_.mem + kRom + kRomFont8x14, kFont8x14, sizeof kFont8x14);
   std::memcpy(pc_.mem + kRom + kRomFont8x16, kFont8x16, sizeof kFont8x16);
-  set_vector(pc_, 0x1F, 0xF000, kRomFont8x8Upper);
+  pc_.set_vector(0x1F, FarPointer{kRomFont8x8Upper, 0xF000});
   set_mode(pc_.video.mode().number);
 }
 
@@ -65,7 +51,7 @@ void VideoBios::sync_bda() {
   set_bda8(kRowsMinus1, uint8_t(m.rows - 1));
   set_bda16(kCharHeight, m.char_height);
   uint16_t font = m.char_height == 8 ? kRomFont8x8 : m.char_height == 14 ? kRomFont8x14 : kRomFont8x16;
-  set_vector(pc_, 0x43, 0xF000, font);
+  pc_.set_vector(0x43, FarPointer{font, 0xF000});
 }
 
 bool VideoBios::set_mode(uint8_t mode) {
@@ -127,7 +113,8 @@ uint32_t VideoBios::text_offset(uint8_t page, int row, int column) const {
 const uint8_t* VideoBios::glyph(uint8_t ch, int& height) const {
   const VideoMode& m = pc_.video.mode();
   height = m.char_height;
-  const uint32_t upper = vector(pc_, 0x1F);
+  const FarPointer int1f = pc_.vector(0x1F);
+  const uint32_t upper = linear(int1f.segment, int1f.offset);
   const bool user_upper = upper != kRom + kRomFont8x8Upper;
   if (ch >= 128 && (height == 8 || user_upper)) {
     const uint8_t* src = pc_.mem + ((upper + (ch - 128) * 8u) & 0xFFFFF);
@@ -138,7 +125,8 @@ const uint8_t* VideoBios::glyph(uint8_t ch, int& height) const {
     for (int r = 0; r < 8; ++r) buf[top + r] = pc_.mem[(upper + (ch - 128) * 8u + r) & 0xFFFFF];
     return buf;
   }
-  uint32_t table = vector(pc_, 0x43);
+  const FarPointer int43 = pc_.vector(0x43);
+  uint32_t table = linear(int43.segment, int43.offset);
   uint32_t at = table + uint32_t(ch) * height;
   if (at + height > 0x100000) return rom_font(height) + ch * height;
   return pc_.mem + at;

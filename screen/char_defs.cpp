@@ -9,12 +9,9 @@ namespace zrk {
 
 namespace {
 
-constexpr uint32_t kInt1fVector = 0x1F * 4;
-
 uint32_t int1f_table(const PC& pc) {
-  const uint8_t* v = pc.mem + kInt1fVector;
-  const uint16_t off = uint16_t(v[0] | v[1] << 8), seg = uint16_t(v[2] | v[3] << 8);
-  return uint32_t(seg) * 16 + off;
+  const FarPointer v = pc.vector(0x1F);
+  return linear(v.segment, v.offset);
 }
 
 bool mono_80(const VideoBios& bios) { return bios.current_mode() == 0x07 && bios.columns() >= 80; }
@@ -47,11 +44,7 @@ void define_character(Interp& in, uint8_t c, const uint8_t* b) {
   if (c < 128) return;
   const uint16_t at = uint16_t(cell::udg_area + (c - 128) * 8);
   for (int i = 0; i < 8; ++i) in.ws[at + i] = b[i];
-  uint8_t* v = in.pc.mem + kInt1fVector;
-  v[0] = uint8_t(cell::udg_area);
-  v[1] = uint8_t(cell::udg_area >> 8);
-  v[2] = uint8_t(seg::workspace);
-  v[3] = uint8_t(seg::workspace >> 8);
+  in.pc.set_vector(0x1F, FarPointer{cell::udg_area, seg::workspace});
 }
 
 void read_char_definition(Interp& in, uint8_t c, uint8_t out[8]) {

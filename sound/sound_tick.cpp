@@ -110,12 +110,7 @@ void sound_tick(Interp& in, Registers& r) {
 }
 
 void hook_sound_tick(Interp& in) {
-  const uint32_t entry = 0x1C * 4;
-  const uint16_t stub = rom::handler_stub(rom::Handler::timer_tick);
-  in.pc.mem[entry] = uint8_t(stub);
-  in.pc.mem[entry + 1] = uint8_t(stub >> 8);
-  in.pc.mem[entry + 2] = uint8_t(rom::segment);
-  in.pc.mem[entry + 3] = uint8_t(rom::segment >> 8);
+  in.pc.set_vector(0x1C, FarPointer{rom::handler_stub(rom::Handler::timer_tick), rom::segment});
 }
 
 void install_sound_tick(Interp& in) {

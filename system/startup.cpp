@@ -35,7 +35,8 @@ void set_far(Interp& in, uint16_t at, uint16_t segment, uint16_t offset) {
 }
 
 void save_interrupt_vector(Interp& in, uint8_t vector, uint16_t at) {
-  for (int i = 0; i < 4; ++i) in.ws[at + i] = in.pc.mem[vector * 4 + i];
+  const FarPointer v = in.pc.vector(vector);
+  set_far(in, at, v.segment, v.offset);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void start_up(Interp& in) {
   set_far(in, cell::exec_block + 6, seg::psp, kFirstFcbOffset);
   set_far(in, cell::exec_block + 10, seg::psp, kSecondFcbOffset);
 
-  const uint8_t* psp = in.pc.mem + uint32_t(seg::psp) * 16;
+  const uint8_t* psp = in.pc.mem + linear(seg::psp, 0);
   int tail_length = psp[kTailOffset];
   if (tail_length > kMaxTailLength) tail_length = kMaxTailLength;
   const uint32_t switch_value =
@@ -92,7 +93,7 @@ void start_up(Interp& in) {
   uint32_t size = workspace_bytes(switch_value);
   const uint16_t top = program_end(in.ws, cell::default_page);
   if (top != 0 && size < uint32_t(top) + kStackMargin) size = workspace_bytes(0);
-  const uint32_t block_end = uint32_t(seg::workspace) * 16 + size + kChannelBufferBytes;
+  const uint32_t block_end = linear(seg::workspace, 0) + size + kChannelBufferBytes;
   in.set_word(cell::buffer_segment, uint16_t((block_end - kBufferSegmentBelowEnd) / 16));
 
   in.ws[cell::escape_poll_count] = kEscapePollStart;

@@ -180,7 +180,7 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     pc->keyboard.set_script(typed, false);
   }
 
-  build_program_prefix(pc->mem + uint32_t(seg::psp) * 16, kConventionalEnd, tail);
+  build_program_prefix(pc->mem + linear(seg::psp, 0), kConventionalEnd, tail);
 
   Interp in(*pc);
   install_handlers(in);
