@@ -1,5 +1,6 @@
 10 REM Machine code that writes into the program text and the variable
-20 REM lists, through CALL, USR and a routine in the write-character vector
+20 REM lists, through CALL, USR, a routine in the write-character vector
+25 REM and a DOS read that machine code asks for
 30 W%=50:v=0:DIM code% 60,buf% 4,dummy% 1
 40 old%=!&304
 45 FOR pass%=0 TO 2 STEP 2:P%=code%
@@ -11,6 +12,8 @@
 100 .target DD 0
 105 .seg MOV AX,CS
 106 RETF
+107 .dos INT &21
+108 RETF
 110 ]:NEXT
 120 E%=!&E2 AND &FFFF:abc=1:abq=2:abr=3:?(E%+13)=ASC"c":?(E%+23)=ASC"c"
 200 PROCw(1000):A%=ASC"9":B%=FNat(1000,ASC"7"):CALL poke:PROCr("CALL into a constant")
@@ -19,7 +22,9 @@
 230 PROCw(1020):A%=E%+20:B%=&A4:CALL poke:A%=A% DIV 256:B%=&A5:CALL poke:PROCr("CALL into a list head")
 240 A%=ASC"9":B%=dummy%:D%=0:PROCw(1030):B%=FNat(1030,ASC"7"):PROCr("USR before a constant")
 250 PROCw(1040):!target=FNat(1040,ASC"7"):!&304=wrch+(USR(seg) AND &FFFF)*&10000:PRINT "3";:!&304=old%:PROCr(" printed into a constant")
-260 END
+260 c%=OPENOUT "NINE":BPUT#c%,ASC"9":CLOSE#c%:c%=OPENIN "NINE"
+270 PROCw(1050):A%=&3F00:B%=c%:C%=1:D%=FNat(1050,ASC"7"):CALL dos:CLOSE#c%:PROCr("DOS read into a constant")
+280 END
 800 DEF PROCw(n%):LOCAL i%:FOR i%=1 TO W%:GOSUB (n%):NEXT:a=v:k%=n%:ENDPROC
 810 DEF PROCr(l$):GOSUB (k%):PRINT l$;" ";a;" ";v:ENDPROC
 1000 v=7:RETURN
@@ -27,6 +32,7 @@
 1020 v=abc:RETURN
 1030 v=USR(poke)+7:RETURN
 1040 v=7:RETURN
+1050 v=7:RETURN
 1100 v=1:RETURN
 1110 v=2:RETURN
 9000 DEF FNline(n%):LOCAL l%:l%=PAGE
