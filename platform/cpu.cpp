@@ -13,13 +13,6 @@ namespace {
 // Flags a POPF or IRET can change; the others read as fixed values.
 constexpr uint16_t kWritableFlags = 0x0FD5;
 
-// Cpu::regs field by register number.
-constexpr uint16_t Registers::*kWordRegs[8] = {&Registers::ax, &Registers::cx, &Registers::dx,
-                                               &Registers::bx, &Registers::sp, &Registers::bp,
-                                               &Registers::si, &Registers::di};
-constexpr uint16_t Registers::*kSegmentRegs[4] = {&Registers::es, &Registers::cs, &Registers::ss,
-                                                  &Registers::ds};
-
 }  // namespace
 
 // --- the core at the boundary ----------------------------------------------
@@ -30,10 +23,21 @@ CpuCore::CpuCore(Cpu& c, bool plain, const Registers& from)
   load(from);
 }
 
+// Field by field (a table of member pointers would not be unrolled).
 void CpuCore::load(const Registers& r) {
-  for (int i = 0; i < 8; ++i) reg[i] = r.*kWordRegs[i];
+  reg[AX] = r.ax;
+  reg[CX] = r.cx;
+  reg[DX] = r.dx;
+  reg[BX] = r.bx;
+  reg[SP] = r.sp;
+  reg[BP] = r.bp;
+  reg[SI] = r.si;
+  reg[DI] = r.di;
   overridden = false;
-  for (int i = 0; i < 4; ++i) set_sreg(i, r.*kSegmentRegs[i]);
+  set_sreg(ES, r.es);
+  set_sreg(CS, r.cs);
+  set_sreg(SS, r.ss);
+  set_sreg(DS, r.ds);
   ip = r.ip;
   flags.load(r.flags);
   // A service or the poll hook may have set TF: it acts from the next
@@ -42,8 +46,18 @@ void CpuCore::load(const Registers& r) {
 }
 
 void CpuCore::store(Registers& r) {
-  for (int i = 0; i < 8; ++i) r.*kWordRegs[i] = reg[i];
-  for (int i = 0; i < 4; ++i) r.*kSegmentRegs[i] = sreg[i];
+  r.ax = reg[AX];
+  r.cx = reg[CX];
+  r.dx = reg[DX];
+  r.bx = reg[BX];
+  r.sp = reg[SP];
+  r.bp = reg[BP];
+  r.si = reg[SI];
+  r.di = reg[DI];
+  r.es = sreg[ES];
+  r.cs = sreg[CS];
+  r.ss = sreg[SS];
+  r.ds = sreg[DS];
   r.ip = ip;
   r.flags = flags.word();
 }
