@@ -3,13 +3,7 @@
 # two screenshot shapes.
 set -u
 zrk=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 printf '10 PRINT "shown"\n' > "$work/p.bas"
 dead=:987  # no X server there
 run() {  # run ENV... -- ARGS...: stdout a pipe; status, out, err in $work

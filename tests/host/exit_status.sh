@@ -3,13 +3,7 @@
 # idle rule with a program that paces an animation with INKEY.
 set -u
 zrk=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 run() {  # run FILE [ARGS...]: status, stdout and stderr in $work
   local file=$1; shift
   (cd "$work" && timeout 30 "$zrk" run "$file" --display none "$@" < /dev/null > out 2> err)

@@ -3,13 +3,8 @@
 # finding its rosters from any folder, the manual page.
 set -u
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
+prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "install failed"; exit 1; }
 export PATH="$prefix/bin:$PATH"
 check "zrk on PATH" test "$(command -v zrk)" = "$prefix/bin/zrk"
@@ -17,10 +12,10 @@ check "korvel on PATH" test "$(command -v korvel)" = "$prefix/bin/korvel"
 check "rosters installed" test -f "$prefix/share/korvel/German.FPL"
 check "manual page installed" test -f "$prefix/share/man/man1/zrk.1"
 # Started from an empty folder, the installed korvel reads its own rosters.
-empty=$(mktemp -d)
-(cd "$empty" && korvel --display none --keys '' --screen-text "$empty/screen" > /dev/null)
+empty=$work/empty
+mkdir "$empty"
+(cd "$empty" && korvel --display none --keys '' --screen-text "$empty/screen" > /dev/null 2>&1)
 check "installed korvel finds its rosters" grep -q "Wehrmacht" "$empty/screen"
-(cd "$empty" && korvel --display none --drive "$empty" --keys '' --screen-text "$empty/screen" > /dev/null)
+(cd "$empty" && korvel --display none --drive "$empty" --keys '' --screen-text "$empty/screen" > /dev/null 2>&1)
 check "--drive still chooses" grep -q "No roster for" "$empty/screen"
-rm -rf "$empty"
 exit $((failures > 0))
