@@ -15,7 +15,7 @@
 310 FOR I%=1 TO W%:PROCset:NEXT:?(G%+5)=9:x$="abcdefg":f%=!&E2 AND &FFFF:PROCset
 320 PRINT "capacity ";w$;" ";?(G%+5);" ";(G%!6 AND &FFFF)-G%;" ";(!&E2 AND &FFFF)-f%
 400 END
-800 DEF PROCshow(l$):LOCAL i%,a$:FOR i%=1 TO W%:a$=FNs$:NEXT:PRINT l$;" ";FNs$;" ";FNlen:ENDPROC
+800 DEF PROCshow(l$):LOCAL i%,a$,a:FOR i%=1 TO W%:a$=FNs$:a=FNlen:NEXT:PRINT l$;" ";FNs$;" ";FNlen:ENDPROC
 1000 DEF FNs$=s$
 1010 DEF FNlen=LEN(s$)
 1020 DEF FNu$=u$(1)
