@@ -12,7 +12,7 @@ enum class Next : uint8_t;
 
 struct Hooks {
   // The statement loop's entries that are not keyword tokens.
-  Next (*assignment)(Interp&) = nullptr;                // LET without its keyword (memory)
+  Next (*assignment)(Interp&) = nullptr;              // LET without its keyword (statements)
   void (*command_line)(Interp&, uint16_t) = nullptr;  // a "*" line (os)
   void (*function_return)(Interp&) = nullptr;         // "=" ending an FN body (statements)
   void (*assembly)(Interp&) = nullptr;                // "[" (assembler)

@@ -15,7 +15,8 @@ inline void escape_lookahead(Interp& in) { in.hooks.escape_lookahead(in); }
 // Before each statement and after DOS calls: a pending critical DOS error
 // or Escape becomes an error.
 inline void check_critical_and_escape(Interp& in) {
-  if ((in.pc.dos.critical_status() & 0x0800) || (in.ws[cell::sys_flags] & cell::flag_escape_pending))
+  if ((in.pc.dos.critical_status() & 0x0800) ||
+      (in.ws[cell::sys_flags] & cell::flag_escape_pending))
     in.hooks.raise_pending_critical_or_escape(in);
 }
 

@@ -34,7 +34,8 @@ void pack_real(const Value& number, uint8_t out[5]) {
 }
 
 Value unpack_real(const uint8_t in[5]) {
-  uint32_t m = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+  uint32_t m =
+      uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
   if (in[4] == 0) return Value::of_int(int32_t(m));
   return Value::of_real(Real{m | 0x80000000u, in[4], (m & 0x80000000u) != 0});
 }

@@ -9,9 +9,7 @@ namespace zrk {
 
 namespace {
 
-uint16_t resident_low(const Interp& in, char letter) {
-  return in.word(cell::resident_int(letter));
-}
+uint16_t resident_low(const Interp& in, char letter) { return in.word(cell::resident_int(letter)); }
 
 }  // namespace
 

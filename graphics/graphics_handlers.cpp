@@ -10,8 +10,14 @@ namespace zrk {
 namespace {
 
 constexpr GraphicsHooks kGraphicsHooks = {
-    graphics_default_state, gcol, clear_graphics, plot, graphics_window, graphics_origin,
-    gtext_char, gtext_control,
+    .default_state = graphics_default_state,
+    .gcol = gcol,
+    .clear = clear_graphics,
+    .plot = plot,
+    .window = graphics_window,
+    .origin = graphics_origin,
+    .text_char = gtext_char,
+    .text_control = gtext_control,
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace layering {
 
 struct Layer {
-  std::string_view folder;                  // "platform/host" for a subfolder with its own row
+  std::string_view folder;  // "platform/host" for a subfolder with its own row
   std::vector<std::string_view> may_include;
 };
 
@@ -29,14 +29,18 @@ inline const std::vector<Layer> kLayers = {
     {"os", {"core", "memory", "expr", "screen", "input", "platform"}},
     {"statements", {"core", "memory", "expr", "screen", "graphics", "input", "os", "platform"}},
     {"assembler", {"core", "memory", "expr", "statements", "input", "os", "platform"}},
-    {"system", {"core", "memory", "expr", "statements", "assembler", "screen", "graphics",
-                "input", "os", "sound", "platform"}},
-    {"prompt", {"system", "core", "memory", "expr", "statements", "assembler", "screen", "graphics",
-                "input", "os", "sound", "platform"}},
-    {"tools", {"system", "prompt", "core", "memory", "expr", "statements", "assembler", "screen",
-               "graphics", "input", "os", "sound", "platform", "platform/host"}},
-    {"fuzz", {"tools", "prompt", "system", "core", "memory", "expr", "statements", "assembler", "screen",
-              "graphics", "input", "os", "sound", "platform"}},
+    {"system",
+     {"core", "memory", "expr", "statements", "assembler", "screen", "graphics", "input", "os",
+      "sound", "platform"}},
+    {"prompt",
+     {"system", "core", "memory", "expr", "statements", "assembler", "screen", "graphics", "input",
+      "os", "sound", "platform"}},
+    {"tools",
+     {"system", "prompt", "core", "memory", "expr", "statements", "assembler", "screen", "graphics",
+      "input", "os", "sound", "platform", "platform/host"}},
+    {"fuzz",
+     {"tools", "prompt", "system", "core", "memory", "expr", "statements", "assembler", "screen",
+      "graphics", "input", "os", "sound", "platform"}},
     {"app", {kAnyFolder}},
     {"bench", {kAnyFolder}},
     {"tests", {kAnyFolder}},

@@ -28,7 +28,10 @@ TEST(Workspace, AnIndexPastTheSegmentWrapsToItsStart) {
 }
 
 TEST(RealModeAddress, LinearAddressesWrapAtOneMegabyte) {
-  const struct { uint16_t segment, offset; uint32_t want; } cases[] = {
+  const struct {
+    uint16_t segment, offset;
+    uint32_t want;
+  } cases[] = {
       {0x0000, 0x0000, 0x00000}, {0x0110, 0x0005, 0x01105}, {0xF000, 0xFFFF, 0xFFFFF},
       {0xFFFF, 0x000F, 0xFFFFF}, {0xFFFF, 0x0010, 0x00000}, {0xFFFF, 0xFFFF, 0x0FFEF},
   };
