@@ -18,7 +18,13 @@ for arg in "$@"; do
 done
 "$root/scripts/install-deps.sh" --tests
 build="$root/build" type=Release
-if [ $sanitize = ON ]; then build="$root/build-sanitize" type=Debug; fi
+if [ $sanitize = ON ]; then
+  build="$root/build-sanitize" type=Debug
+  # The GL driver that SDL loads for an accelerated renderer, and unloads
+  # again, keeps about 240 bytes that LeakSanitizer can no longer name; under
+  # the sanitizers windows draw through SDL's software renderer instead.
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+fi
 if [ $no_fast_paths = ON ]; then build="$build-no-fast-paths"; fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$type -DZRK_SANITIZE=$sanitize \
       -DZRK_NO_FAST_PATHS=$no_fast_paths -DZRK_WERROR=$werror > /dev/null

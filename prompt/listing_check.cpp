@@ -36,10 +36,10 @@ const std::set<std::string>& keyword_names() {
     std::set<std::string> all;
     const uint8_t* t = keyword_table();
     size_t i = 0;
-    while (i < keyword_table_size() && t[i] >= 0x80) {
+    while (i < keyword_table_size() && tok::is_token(t[i])) {
       ++i;
       std::string name;
-      while (i < keyword_table_size() && t[i] >= 0x20 && t[i] < 0x80) name += char(t[i++]);
+      while (i < keyword_table_size() && t[i] >= 0x20 && !tok::is_token(t[i])) name += char(t[i++]);
       if (i < keyword_table_size() && t[i] == 0) ++i;  // a conditional keyword's mark
       if (!name.empty()) all.insert(name);
     }
