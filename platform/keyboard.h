@@ -88,7 +88,6 @@ class Keyboard {
   // BIOS buffer as it has room, whenever the program looks, so a paste of
   // any length arrives whole. clear() empties the queue too.
   void host_key(uint8_t ch, uint8_t scan) { host_keys_.push_back(uint16_t(scan << 8 | ch)); }
-  size_t host_keys_waiting() const { return host_keys_.size(); }
 
   // Key script.
   void set_script(std::string_view text, bool escapes = true);
@@ -113,7 +112,6 @@ class Keyboard {
   // Idle rule: idle polls end the run once nothing new has been displayed
   // (and no key has moved) for ms milliseconds; 0: never.
   void set_idle_exit_ms(uint32_t ms) { idle_exit_ms_ = ms; }
-  uint32_t idle_exit_ms() const { return idle_exit_ms_; }
   // Input may still come from elsewhere (an *EXEC file): not idle.
   void note_input_elsewhere();
 
