@@ -1,6 +1,7 @@
 10 REM PROC and FN call sites after their definitions change: a name
 20 REM defined late, a second definition, a poked definition pointer, a
-30 REM renamed DEF line, a changed formal, and the heap cleared and refilled
+30 REM renamed DEF line, a changed formal, a renamed list node, and the
+35 REM heap cleared and refilled
 40 W%=50:v=0:n%=0:x=100
 100 FOR I%=1 TO W%:PROCcall:NEXT:?FNat(2000,ASC"x")=ASC"w":PROCcall
 110 PRINT "late definition ";n%;" ";v
@@ -12,12 +13,16 @@
 170 v=0:PROCf:PRINT "renamed definition ";a;" ";b;" ";v
 180 PROCw(1140):?FNat(2070,ASC"x")=ASC"y":GOSUB (k%)
 190 PRINT "formal ";a;" ";v;" ";x
+195 v=0:n%=0:FOR I%=1 TO W%:PROCcallq:NEXT:?(FNnode(ASC"e")-2)=ASC"q":PROCcallq
+197 PRINT "renamed node ";n%;" ";v
 200 CLEAR:abc=1:xyz=2:v=0:PROCw(1150):A%=v
 210 CLEAR:xyz=5:abc=7:GOSUB 1150:PRINT "clear ";A%;" ";v
 220 LOMEM=TOP+300:abc=8:GOSUB 1150:PRINT "lomem ";v
 230 END
 1000 DEF PROCcall:ON ERROR LOCAL n%=n%+1:ENDPROC
 1010 PROCnew:ENDPROC
+1012 DEF PROCcallq:ON ERROR LOCAL n%=n%+1:ENDPROC
+1014 PROCq:ENDPROC
 1020 DEF FNnode(c%):LOCAL p%:p%=!&DA AND &FFFF
 1025 IF p%=0 THEN =0
 1030 IF ?(p%+2)<>c% OR ?(p%+3)<>0 THEN p%=!p% AND &FFFF:GOTO 1025
