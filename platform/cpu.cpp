@@ -73,8 +73,9 @@ void CpuCore::interrupt(uint8_t vector) {
   flags.set(flag::tf, false);
   push(sreg[CS]);
   push(ip);
-  ip = bus.read16(0, uint16_t(vector * 4));
-  set_sreg(CS, bus.read16(0, uint16_t(vector * 4 + 2)));
+  const FarPointer handler = pc.vector(vector);
+  ip = handler.offset;
+  set_sreg(CS, handler.segment);
 }
 
 void CpuCore::iret() {
@@ -98,7 +99,7 @@ void CpuCore::port_out(uint16_t port, uint8_t v) {
 
 bool CpuCore::service_trap() {
   if (bus.plain()) return false;
-  const uint32_t at = (base[CS] + uint16_t(ip - 1)) & (kMemorySize - 1);
+  const uint32_t at = linear(sreg[CS], uint16_t(ip - 1));
   if (at < rom::rom_start || at >= rom::rom_start + rom::trap_area_end) return false;
   const uint16_t off = uint16_t(at - rom::rom_start);
   const uint16_t routines = rom::routine_stub(rom::Routine(0));

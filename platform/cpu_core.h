@@ -11,6 +11,7 @@
 #include "platform/cpu.h"
 #include "platform/cpu_bus.h"
 #include "platform/cpu_flags.h"
+#include "platform/linear_address.h"
 
 namespace zrk {
 
@@ -131,7 +132,7 @@ struct CpuCore {
     end_block();
     return true;
   }
-  static constexpr uint32_t kReturnStub = rom::rom_start + rom::return_stub;
+  static constexpr uint32_t kReturnStub = linear(rom::segment, rom::return_stub);
   bool service_trap();
 
   // --- registers ---------------------------------------------------------

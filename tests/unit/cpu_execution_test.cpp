@@ -33,10 +33,7 @@ class CpuTest : public ::testing::Test {
     return uint16_t(code_byte(off) | code_byte(uint16_t(off + 1)) << 8);
   }
 
-  void set_vector(uint8_t v, uint16_t seg, uint16_t off) {
-    pc->write16(uint32_t(v) * 4, off);
-    pc->write16(uint32_t(v) * 4 + 2, seg);
-  }
+  void set_vector(uint8_t v, uint16_t seg, uint16_t off) { pc->set_vector(v, FarPointer{off, seg}); }
 
   static Registers entry() {
     Registers r;
