@@ -5,10 +5,6 @@
 # program shows its own, stderr quiet without a sound card, and the error
 # line of an untrapped error. Skipped (code 77) without Xvfb and xdotool.
 set -u
-# The X11 GL driver that SDL loads for the window is unloaded at exit, so
-# LeakSanitizer sees its last blocks without a module to suppress them by;
-# leaks are checked in every other test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 zrk=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 probe=$(cd "$(dirname "$0")" && pwd)/x11_probe.py
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
