@@ -11,6 +11,10 @@ check "zrk on PATH" test "$(command -v zrk)" = "$prefix/bin/zrk"
 check "korvel on PATH" test "$(command -v korvel)" = "$prefix/bin/korvel"
 check "rosters installed" test -f "$prefix/share/korvel/German.FPL"
 check "manual page installed" test -f "$prefix/share/man/man1/zrk.1"
+# Every option and command the help names is in the manual page.
+for word in $(zrk --help | grep -oE -- '--[a-z0-9-]+|^ *zrk [a-z]+' | sed 's/^ *zrk //' | sort -u); do
+  check "manual page has $word" grep -qF -- "$(printf '%s' "$word" | sed 's/-/\\-/g')" "$prefix/share/man/man1/zrk.1"
+done
 # Started from an empty folder, the installed korvel reads its own rosters.
 empty=$work/empty
 mkdir "$empty"
