@@ -1,7 +1,9 @@
 // The folders of the tree and the folders each may include from, bottom
 // to top. A folder's sources may include its own headers and those of the
 // folders its row names; every folder that holds sources needs a row.
-// A new folder gets a row naming only folders above it in this list.
+// A new folder gets a row naming only folders above it in this list. A
+// folder listed in ZRK_RUNTIME_FOLDERS (CMakeLists.txt) is also a library,
+// linked to the libraries of the folders its row names.
 #pragma once
 #include <string_view>
 #include <vector>
