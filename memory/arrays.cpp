@@ -49,14 +49,14 @@ void create_array(Interp& in, uint16_t link, uint8_t type) {
   expect_close_bracket(in);
   uint32_t total = elements * element_size(type);
   if (total > 0xFFFF) raise_error(kDimSpace);
-  uint32_t start = uint32_t(v) + 1 + 2 * uint32_t(k);
+  uint32_t start = uint32_t(v) + array_desc::elements(uint8_t(k));
   uint32_t end = start + total;
   if (end > 0xFFFF || !block_fits(in, end)) raise_error(kDimSpace);
   // A function in a bound that took heap space has put its data where the
   // header would go; the array cannot be built there.
   if (in.word(cell::free_ptr) != value_end) raise_error(kDimSpace);
-  in.ws[v] = uint8_t(k);
-  for (int i = 0; i < k; ++i) in.set_word(uint16_t(v + 1 + 2 * i), counts[i]);
+  in.ws[uint16_t(v + array_desc::dimensions)] = uint8_t(k);
+  for (int i = 0; i < k; ++i) in.set_word(uint16_t(v + array_desc::counts + 2 * i), counts[i]);
   in.set_word(cell::free_ptr, uint16_t(end));
   zero_block(in, uint16_t(start), uint16_t(end));
 }
@@ -83,19 +83,19 @@ bool ended_with_bracket(const Interp& in) {
 }  // namespace
 
 uint16_t element_address(Interp& in, uint16_t v, uint8_t type) {
-  uint8_t k = in.ws[v];
+  uint8_t k = in.ws[uint16_t(v + array_desc::dimensions)];
   if (k == 0) raise_error(kArray);
   uint32_t offset = 0;
   for (uint8_t i = 0; i < k; ++i) {
     if (i == 0) ++in.ptr;
     else expect_comma(in);
     int32_t s = in.hooks.eval_integer(in);
-    uint16_t n = in.word(uint16_t(v + 1 + 2 * i));
+    uint16_t n = in.word(uint16_t(v + array_desc::counts + 2 * i));
     if (s < 0 || s >= n) raise_error(kSubscript);
     offset = offset * n + uint32_t(s);
   }
   expect_close_bracket(in);
-  return uint16_t(v + 1 + 2 * k + offset * element_size(type));
+  return uint16_t(v + array_desc::elements(k) + offset * element_size(type));
 }
 
 Next dim_statement(Interp& in) {

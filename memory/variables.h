@@ -35,11 +35,20 @@ constexpr uint16_t size = 4;
 }  // namespace string_desc
 
 // A dynamic variable's entry in the heap: the link to the next entry of its
-// list, the name after its first character, &00, then the value.
+// list, the name after its first character, &00, then the value. FN and
+// PROC definitions are kept in entries of the same shape.
 namespace var_node {
 constexpr uint16_t link = 0;
 constexpr uint16_t name = 2;
 }  // namespace var_node
+
+// An array's value: the number of dimensions, a word for each holding its
+// element count, then the elements.
+namespace array_desc {
+constexpr uint16_t dimensions = 0;
+constexpr uint16_t counts = 1;
+constexpr uint16_t elements(uint8_t dimensions) { return uint16_t(counts + 2 * dimensions); }
+}  // namespace array_desc
 
 struct VarRef {
   uint16_t addr;

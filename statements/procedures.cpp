@@ -41,11 +41,12 @@ uint16_t name_end(const Interp& in, uint16_t p) {
 // Returns its value address, or 0 with *link the word to chain a new node to.
 uint16_t find_node(Interp& in, uint16_t head_cell, uint16_t name, uint16_t len, uint16_t* link) {
   uint16_t prev = head_cell;
-  for (uint16_t node = in.word(head_cell); node != 0; node = in.word(node)) {
-    uint16_t stored = uint16_t(node + 2);
+  for (uint16_t node = in.word(head_cell); node != 0;
+       node = in.word(uint16_t(node + var_node::link))) {
+    uint16_t stored = uint16_t(node + var_node::name);
     uint16_t i = 0;
-    while (i < len && in.ws[stored + i] == in.ws[name + i]) ++i;
-    if (i == len && in.ws[stored + len] == 0) return uint16_t(stored + len + 1);
+    while (i < len && in.ws[uint16_t(stored + i)] == in.ws[uint16_t(name + i)]) ++i;
+    if (i == len && in.ws[uint16_t(stored + len)] == 0) return uint16_t(stored + len + 1);
     prev = node;
   }
   if (link) *link = prev;
@@ -59,14 +60,15 @@ void record_definition(Interp& in, uint16_t head_cell, uint16_t name, uint16_t l
   uint16_t value = find_node(in, head_cell, name, len, &link);
   if (value == 0) {
     uint16_t node = in.word(cell::free_ptr);
-    uint8_t last = in.ws[name + len - 1];
-    if (last == '(' && len > 1) last = in.ws[name + len - 2];
-    uint16_t value_size = (last == '$' || last == '%') ? 4 : 5;
-    in.set_word(node, 0);
-    for (uint16_t i = 0; i < len; ++i) in.ws[node + 2 + i] = in.ws[name + i];
-    in.ws[node + 2 + len] = 0;
-    value = uint16_t(node + 3 + len);
-    for (uint16_t i = 0; i < value_size; ++i) in.ws[value + i] = 0;
+    uint8_t last = in.ws[uint16_t(name + len - 1)];
+    if (last == '(' && len > 1) last = in.ws[uint16_t(name + len - 2)];
+    uint16_t value_size = (last == '$' || last == '%') ? 4 : real_var::size;
+    in.set_word(uint16_t(node + var_node::link), 0);
+    const uint16_t stored = uint16_t(node + var_node::name);
+    for (uint16_t i = 0; i < len; ++i) in.ws[uint16_t(stored + i)] = in.ws[uint16_t(name + i)];
+    in.ws[uint16_t(stored + len)] = 0;
+    value = uint16_t(stored + len + 1);
+    for (uint16_t i = 0; i < value_size; ++i) in.ws[uint16_t(value + i)] = 0;
     in.set_word(link, node);
     in.set_word(cell::free_ptr, uint16_t(value + value_size));
     stack_space_check(in);
