@@ -24,4 +24,9 @@ void host_message(std::string_view text, std::string_view name) {
   std::fflush(stderr);
 }
 
+int host_problem(std::string_view text) {
+  host_message(text);
+  return exit_status::host_problem;
+}
+
 }  // namespace zrk

@@ -18,5 +18,7 @@ const std::string& tool_name();
 // Writes "NAME: TEXT" and a newline on stderr; NAME is the tool's name
 // unless one is given.
 void host_message(std::string_view text, std::string_view name = {});
+// host_message(text), then exit_status::host_problem to return.
+int host_problem(std::string_view text);
 
 }  // namespace zrk

@@ -11,10 +11,14 @@ namespace {
 constexpr size_t kMaxTail = 126;  // with its CR it fills the prefix from &81 to &FF
 
 bool parse_display(const std::string& v, Display& d) {
-  if (v == "none") d = Display::None;
-  else if (v == "terminal") d = Display::Terminal;
-  else if (v == "window") d = Display::Window;
-  else return false;
+  if (v == "none")
+    d = Display::None;
+  else if (v == "terminal")
+    d = Display::Terminal;
+  else if (v == "window")
+    d = Display::Window;
+  else
+    return false;
   return true;
 }
 
@@ -40,8 +44,9 @@ bool parse_seconds(const std::string& v, uint32_t& ms) {
 }  // namespace
 
 bool option_takes_value(const std::string& name) {
-  static const char* const kWithValue[] = {"display", "drive", "keys", "screenshot", "screenshot-4x3",
-                                           "screen-text", "scale", "printer", "idle-exit"};
+  static const char* const kWithValue[] = {"display",    "drive",          "keys",
+                                           "screenshot", "screenshot-4x3", "screen-text",
+                                           "scale",      "printer",        "idle-exit"};
   for (const char* k : kWithValue)
     if (name == k) return true;
   return false;
@@ -85,8 +90,14 @@ std::string parse_host_options(const std::vector<std::string>& args, HostOptions
       target = true;
       return std::string();
     };
-    if (name == "help") { if (auto e = flag(out.help); !e.empty()) return e; continue; }
-    if (name == "version") { if (auto e = flag(out.version); !e.empty()) return e; continue; }
+    if (name == "help") {
+      if (auto e = flag(out.help); !e.empty()) return e;
+      continue;
+    }
+    if (name == "version") {
+      if (auto e = flag(out.version); !e.empty()) return e;
+      continue;
+    }
     if (name == "hold" || name == "no-hold") {
       bool on = false;
       if (auto e = flag(on); !e.empty()) return e;

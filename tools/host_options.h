@@ -14,18 +14,18 @@ enum class Display { Automatic, None, Terminal, Window };
 
 struct HostOptions {
   Display display = Display::Automatic;
-  std::string drive;        // empty: the current folder
+  std::string drive;  // empty: the current folder
   bool has_keys = false;
-  std::string keys;         // key script (--keys)
-  std::string screenshot;   // PNG written at exit, the screen's own pixels
+  std::string keys;            // key script (--keys)
+  std::string screenshot;      // PNG written at exit, the screen's own pixels
   std::string screenshot_4x3;  // PNG written at exit, the window's 4:3 shape
-  std::string screen_text;  // screen characters written at exit
-  std::string printer;      // file that receives printer output
-  int scale = 0;  // 0: fit the display
+  std::string screen_text;     // screen characters written at exit
+  std::string printer;         // file that receives printer output
+  int scale = 0;               // 0: fit the display
   bool sound = true;
   // Keep the window open when the program ends (unset: the caller's default).
   std::optional<bool> hold;
-  bool shell = true;  // the command processor runs host commands
+  bool shell = true;                                     // the command processor runs host commands
   uint32_t idle_exit_ms = Keyboard::kDefaultIdleExitMs;  // idle rule; 0: never
   bool help = false;
   bool version = false;
@@ -34,7 +34,8 @@ struct HostOptions {
 
 // Arguments that begin with "--" are host options ("--name value" or
 // "--name=value"), as are -h and -V; every other word, and everything
-// after a bare "--", goes to the tail. A key script is checked here. Returns an error message, or "" when all is well.
+// after a bare "--", goes to the tail. A key script is checked here.
+// Returns an error message, or "" when all is well.
 std::string parse_host_options(const std::vector<std::string>& args, HostOptions& out);
 
 // Whether --NAME is an option followed by a value.

@@ -82,15 +82,15 @@ bool read_program(const std::string& path, std::vector<uint8_t>& program, std::s
   if (!read_file(path, bytes, error)) return false;
   const bool listing = has_listing_extension(path);
   if (!listing && as_tokenized_program(bytes, program)) return true;
-  ListingResult r = tokenize_listing(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ListingResult r =
+      tokenize_listing(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!r.error.empty() && !listing && as_is_when_malformed && !looks_like_listing(bytes)) {
     program = bytes;
     return true;
   }
   if (!r.error.empty()) {
-    error = file_display_name(path) + (listing ? ": " : ": not a tokenized program; as a listing, ") +
-            r.error;
+    error = file_display_name(path) +
+            (listing ? ": " : ": not a tokenized program; as a listing, ") + r.error;
     return false;
   }
   program = std::move(r.program);

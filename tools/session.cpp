@@ -46,8 +46,10 @@ struct Run {
 
 void run_program(Run& run) {
   try {
-    if (run.body) run.body(*run.in);
-    else start_program(*run.in);
+    if (run.body)
+      run.body(*run.in);
+    else
+      start_program(*run.in);
   } catch (const BasicError& e) {
     run.failure = "error " + std::to_string(e.number) + " escaped the statement loop";
     run.status = 70;
@@ -71,9 +73,10 @@ void* run_interpreter(void* arg) {
   if (display) {
     display->refresh();
     if (run.hold && run.shown == Display::Window && !display->closed() && host_stop_signal() == 0)
-      display->hold(run.title +
-                    (run.in->exit_status == exit_status::ok ? ": finished" : ": ended with an error") +
-                    " - press a key or close the window");
+      display->hold(
+          run.title +
+          (run.in->exit_status == exit_status::ok ? ": finished" : ": ended with an error") +
+          " - press a key or close the window");
   }
   display.reset();
   restore_host_stop_signals();
@@ -87,8 +90,10 @@ void run_on_large_stack(Run& run) {
                  pthread_attr_setstacksize(&attr, kRunStackSize) == 0 &&
                  pthread_create(&thread, &attr, run_interpreter, &run) == 0;
   pthread_attr_destroy(&attr);
-  if (started) pthread_join(thread, nullptr);
-  else run_interpreter(&run);
+  if (started)
+    pthread_join(thread, nullptr);
+  else
+    run_interpreter(&run);
 }
 
 const char* signal_name(int signal) {
@@ -125,7 +130,8 @@ void tell_why_input_ended(const Keyboard& keyboard, uint32_t idle_ms) {
       host_message("run ended: the program waited for a key and the key script was used up");
       break;
     case Keyboard::EndReason::Idle:
-      host_message("run ended: the program kept looking for input that could not come, and " + idle);
+      host_message("run ended: the program kept looking for input that could not come, and " +
+                   idle);
       break;
     case Keyboard::EndReason::IdleMachineCode:
       host_message("run ended: machine code ran on with no input to stop it, and " + idle);

@@ -23,11 +23,6 @@ void edit_usage(std::ostream& out) {
       << host_options_help();
 }
 
-int fail(const std::string& message) {
-  host_message(message);
-  return exit_status::host_problem;
-}
-
 }  // namespace
 
 int command_edit(const std::vector<std::string>& args, const std::string& banner) {
@@ -37,12 +32,12 @@ int command_edit(const std::vector<std::string>& args, const std::string& banner
   const size_t at = find_program_argument(args);
   if (at < args.size()) {
     std::string error;
-    if (!read_program(args[at], program, error)) return fail(error);
+    if (!read_program(args[at], program, error)) return host_problem(error);
     name = args[at];
     rest.erase(rest.begin() + long(at));
   }
   HostOptions options;
-  if (std::string e = parse_host_options(rest, options); !e.empty()) return fail(e);
+  if (std::string e = parse_host_options(rest, options); !e.empty()) return host_problem(e);
   if (options.help) {
     edit_usage(std::cout);
     return exit_status::ok;
@@ -52,12 +47,12 @@ int command_edit(const std::vector<std::string>& args, const std::string& banner
 }
 
 int command_check(const std::vector<std::string>& args) {
-  if (args.empty()) return fail("usage: zrk check FILE.bas...");
+  if (args.empty()) return host_problem("usage: zrk check FILE.bas...");
   bool found = false;
   for (const std::string& path : args) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!read_file(path, bytes, error)) return fail(error);
+    if (!read_file(path, bytes, error)) return host_problem(error);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (const Finding& f : check_listing(text)) {
       std::cout << path << ":" << f.line << ": " << f.message << "\n";

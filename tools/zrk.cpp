@@ -33,11 +33,6 @@ void usage(std::ostream& out) {
       << host_options_help();
 }
 
-int fail(const std::string& message) {
-  host_message(message);
-  return exit_status::host_problem;
-}
-
 // IN -o OUT, in either order (out_optional: -o may be left out).
 bool in_and_out(const std::vector<std::string>& args, std::string& in, std::string& out,
                 bool out_optional = false) {
@@ -77,8 +72,10 @@ void bound_usage(std::ostream& out) {
 }
 
 int print_version(bool bound) {
-  if (bound) std::cout << tool_name() << " (" << kProduct << " " << kVersionNumber << ")\n";
-  else std::cout << "zrk (" << kProduct << ") " << kVersionNumber << "\n";
+  if (bound)
+    std::cout << tool_name() << " (" << kProduct << " " << kVersionNumber << ")\n";
+  else
+    std::cout << "zrk (" << kProduct << ") " << kVersionNumber << "\n";
   return exit_status::ok;
 }
 
@@ -87,10 +84,12 @@ constexpr int kGoOn = -1;
 // Parses the host options; answers --help and --version. kGoOn when the
 // run should go ahead, else the exit status.
 int take_options(const std::vector<std::string>& args, bool bound, HostOptions& options) {
-  if (std::string e = parse_host_options(args, options); !e.empty()) return fail(e);
+  if (std::string e = parse_host_options(args, options); !e.empty()) return host_problem(e);
   if (options.help) {
-    if (bound) bound_usage(std::cout);
-    else usage(std::cout);
+    if (bound)
+      bound_usage(std::cout);
+    else
+      usage(std::cout);
     return exit_status::ok;
   }
   if (options.version) return print_version(bound);
@@ -111,38 +110,39 @@ int command_run(const std::vector<std::string>& args) {
   if (at < args.size()) rest.erase(rest.begin() + long(at));
   HostOptions options;
   if (int status = take_options(rest, false, options); status != kGoOn) return status;
-  if (at == args.size()) return fail("run: no PROGRAM given");
+  if (at == args.size()) return host_problem("run: no PROGRAM given");
   std::vector<uint8_t> program;
   std::string error;
-  if (!read_program(args[at], program, error, true)) return fail(error);
+  if (!read_program(args[at], program, error, true)) return host_problem(error);
   options.hold = options.hold.value_or(true);  // the final screen stays to be read
   return run_session(program, file_display_name(args[at]), options);
 }
 
 int command_tokenize(const std::vector<std::string>& args) {
   std::string in, out, error;
-  if (!in_and_out(args, in, out, true)) return fail("usage: zrk tokenize IN.bas [-o OUT]");
+  if (!in_and_out(args, in, out, true)) return host_problem("usage: zrk tokenize IN.bas [-o OUT]");
   if (out.empty()) out = tokenized_name(in);
   std::vector<uint8_t> program;
-  if (!read_program(in, program, error) || !write_file(out, program, error)) return fail(error);
+  if (!read_program(in, program, error) || !write_file(out, program, error))
+    return host_problem(error);
   return 0;
 }
 
 int command_list(const std::vector<std::string>& args) {
-  if (args.size() != 1) return fail("usage: zrk list FILE");
+  if (args.size() != 1) return host_problem("usage: zrk list FILE");
   std::vector<uint8_t> program;
   std::string error;
-  if (!read_program(args[0], program, error)) return fail(error);
+  if (!read_program(args[0], program, error)) return host_problem(error);
   std::cout << list_program(program.data(), program.size());
   return 0;
 }
 
 int command_bind(const std::vector<std::string>& args) {
   std::string in, out, error;
-  if (!in_and_out(args, in, out)) return fail("usage: zrk bind IN.bas -o PROG");
+  if (!in_and_out(args, in, out)) return host_problem("usage: zrk bind IN.bas -o PROG");
   std::vector<uint8_t> program;
   if (!read_program(in, program, error) || !write_bound_executable(program, out, error))
-    return fail(error);
+    return host_problem(error);
   return 0;
 }
 
@@ -174,5 +174,5 @@ int main(int argc, char** argv) {
   if (command == "list") return command_list(rest);
   if (command == "bind") return command_bind(rest);
   usage(std::cerr);
-  return fail("unknown command '" + command + "'");
+  return host_problem("unknown command '" + command + "'");
 }

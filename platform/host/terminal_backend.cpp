@@ -107,7 +107,8 @@ class TerminalBackend final : public HostDisplay {
       out += "\x1b[" + std::to_string(crow + 1) + ";" + std::to_string(ccol + 1) + "H\x1b[?25h";
     else
       out += "\x1b[?25l";
-    if (full || out.size() > 16 || cursor != cursor_ || ccol != ccol_ || crow != crow_) write_out(out);
+    if (full || out.size() > 16 || cursor != cursor_ || ccol != ccol_ || crow != crow_)
+      write_out(out);
     shown_ = cells;
     columns_ = columns;
     rows_ = rows;
@@ -121,7 +122,8 @@ class TerminalBackend final : public HostDisplay {
     const uint64_t now = now_ms();
     int wait = timeout_ms;
     if (wait > 0)
-      wait = std::min<int>(wait, int(std::max<int64_t>(0, int64_t(last_refresh_ + kFrameMs) - int64_t(now))));
+      wait = std::min<int>(
+          wait, int(std::max<int64_t>(0, int64_t(last_refresh_ + kFrameMs) - int64_t(now))));
     if (!live_) {
       if (wait > 0) ::poll(nullptr, 0, wait);
     } else {

@@ -56,7 +56,8 @@ int nearest_256(uint32_t rgb) {
 
 ColourDepth terminal_colour_depth() {
   const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+  if (colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     return ColourDepth::TrueColour;
   const char* term = std::getenv("TERM");
   if (term && std::strstr(term, "256")) return ColourDepth::Palette256;

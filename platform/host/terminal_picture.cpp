@@ -15,8 +15,10 @@ void TerminalPicture::draw(int columns, int rows) {
   rows_ = std::max(rows, 1);
   cells_.assign(size_t(columns_) * rows_, TerminalCell{});
   graphics_ = pc_.video.is_graphics();
-  if (graphics_) draw_graphics();
-  else draw_text();
+  if (graphics_)
+    draw_graphics();
+  else
+    draw_text();
 }
 
 void TerminalPicture::draw_text() {
@@ -104,8 +106,7 @@ bool TerminalPicture::cursor_cell(int& column, int& row) const {
   const bool shown = !(shape & 0x2000) && (shape >> 8) <= (shape & 0x1F);
   column = ccol;
   row = crow - first_row_;
-  return shown && crow < m.rows && ccol < m.columns && column < columns_ && row >= 0 &&
-         row < rows_;
+  return shown && crow < m.rows && ccol < m.columns && column < columns_ && row >= 0 && row < rows_;
 }
 
 }  // namespace zrk

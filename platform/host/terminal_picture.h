@@ -38,7 +38,7 @@ class TerminalPicture {
   PC& pc_;
   int columns_ = 0, rows_ = 0;
   bool graphics_ = false;
-  int first_row_ = 0;                   // text: the screen row at the top
+  int first_row_ = 0;                                // text: the screen row at the top
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;  // graphics: the picture's cells
   std::vector<TerminalCell> cells_;
   std::vector<uint32_t> frame_;

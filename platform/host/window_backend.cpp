@@ -28,9 +28,9 @@ constexpr uint32_t kFrameMs = 16;
 
 // Mouse pointer: '#' outline, '.' fill.
 constexpr const char* kPointer[] = {
-    "#",          "##",         "#.#",        "#..#",       "#...#",      "#....#",
-    "#.....#",    "#......#",   "#.......#",  "#........#", "#.....#####", "#..#..#",
-    "#.# #..#",   "##  #..#",   "#    #..#",  "     ##",
+    "#",        "##",       "#.#",       "#..#",       "#...#",       "#....#",
+    "#.....#",  "#......#", "#.......#", "#........#", "#.....#####", "#..#..#",
+    "#.# #..#", "##  #..#", "#    #..#", "     ##",
 };
 
 // Scan code of an SDL key that is not typed as text; 0 for none.
@@ -80,9 +80,9 @@ class WindowBackend final : public HostDisplay {
   // SDL is initialised by open_window; the window opens here.
   bool open(std::string& reason) {
     const int scale = settings_.scale >= 1 ? settings_.scale : fitting_scale();
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
     if (window_) {
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -165,10 +165,12 @@ class WindowBackend final : public HostDisplay {
     }
     for (uint32_t& p : frame_) p |= 0xFF000000u;
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), m.width * 4);
-    uint32_t border = pc_.video.mode().layout == VideoLayout::Text || pc_.video.mode().layout == VideoLayout::Planar
+    uint32_t border = pc_.video.mode().layout == VideoLayout::Text ||
+                              pc_.video.mode().layout == VideoLayout::Planar
                           ? Video::ega_rgb(pc_.video.overscan())
                           : 0;
-    SDL_SetRenderDrawColor(renderer_, uint8_t(border >> 16), uint8_t(border >> 8), uint8_t(border), 255);
+    SDL_SetRenderDrawColor(renderer_, uint8_t(border >> 16), uint8_t(border >> 8), uint8_t(border),
+                           255);
     SDL_RenderClear(renderer_);
     SDL_Rect dst = screen_rect();
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -181,8 +183,10 @@ class WindowBackend final : public HostDisplay {
     uint32_t now = SDL_GetTicks();
     uint32_t next_frame = last_refresh_ + kFrameMs;
     int wait = timeout_ms;
-    if (wait > 0 && now < next_frame) wait = std::min<int>(wait, int(next_frame - now));
-    else if (wait > 0) wait = 0;
+    if (wait > 0 && now < next_frame)
+      wait = std::min<int>(wait, int(next_frame - now));
+    else if (wait > 0)
+      wait = 0;
     bool got = wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e);
     while (got) {
       if (!handle(e)) return false;
@@ -229,12 +233,8 @@ class WindowBackend final : public HostDisplay {
 
   bool handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        return false;
-      case SDL_WINDOWEVENT:
-        dirty_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; return false;
+      case SDL_WINDOWEVENT: dirty_ = true; break;
       case SDL_TEXTINPUT: {
         if (text_taken_) {  // the key went in as a Ctrl or Alt combination
           text_taken_ = false;
@@ -253,26 +253,23 @@ class WindowBackend final : public HostDisplay {
         }
         break;
       }
-      case SDL_KEYDOWN:
-        key_down(e.key.keysym);
-        break;
-      case SDL_MOUSEMOTION:
-        mouse_to(e.motion.x, e.motion.y);
-        break;
+      case SDL_KEYDOWN: key_down(e.key.keysym); break;
+      case SDL_MOUSEMOTION: mouse_to(e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         mouse_to(e.button.x, e.button.y);
-        uint16_t bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                       : e.button.button == SDL_BUTTON_RIGHT ? 2
+        uint16_t bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                       : e.button.button == SDL_BUTTON_RIGHT  ? 2
                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                               : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-        else buttons_ &= uint16_t(~bit);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          buttons_ |= bit;
+        else
+          buttons_ &= uint16_t(~bit);
         pc_.mouse.host_buttons(buttons_);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return true;
   }
@@ -297,9 +294,12 @@ class WindowBackend final : public HostDisplay {
     if (uint8_t scan = extended_scan(sym)) {
       if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         int n = int(sym - SDLK_F1);
-        if (alt) scan = uint8_t(scan::alt_f1 + n);
-        else if (ctrl) scan = uint8_t(scan::ctrl_f1 + n);
-        else if (shift) scan = uint8_t(scan::shift_f1 + n);
+        if (alt)
+          scan = uint8_t(scan::alt_f1 + n);
+        else if (ctrl)
+          scan = uint8_t(scan::ctrl_f1 + n);
+        else if (shift)
+          scan = uint8_t(scan::shift_f1 + n);
       } else if (ctrl) {
         switch (sym) {
           case SDLK_LEFT: scan = scan::ctrl_left; break;
@@ -320,18 +320,25 @@ class WindowBackend final : public HostDisplay {
       case SDLK_ESCAPE: key(27, scan::escape); return;
       case SDLK_BACKSPACE: key(8, scan::backspace); return;
       case SDLK_TAB:
-        if (shift) key(0, scan::tab);
-        else key(9, scan::tab);
+        if (shift)
+          key(0, scan::tab);
+        else
+          key(9, scan::tab);
         return;
       default: break;
     }
     if (alt || ctrl) text_taken_ = true;
     if (alt && !ctrl) {
-      if (sym >= SDLK_a && sym <= SDLK_z) key(0, scan_code_of(uint8_t('a' + (sym - SDLK_a))));
-      else if (sym >= SDLK_1 && sym <= SDLK_9) key(0, uint8_t(scan::alt_1 + (sym - SDLK_1)));
-      else if (sym == SDLK_0) key(0, scan::alt_0);
-      else if (sym == SDLK_MINUS) key(0, scan::alt_minus);
-      else if (sym == SDLK_EQUALS) key(0, scan::alt_equals);
+      if (sym >= SDLK_a && sym <= SDLK_z)
+        key(0, scan_code_of(uint8_t('a' + (sym - SDLK_a))));
+      else if (sym >= SDLK_1 && sym <= SDLK_9)
+        key(0, uint8_t(scan::alt_1 + (sym - SDLK_1)));
+      else if (sym == SDLK_0)
+        key(0, scan::alt_0);
+      else if (sym == SDLK_MINUS)
+        key(0, scan::alt_minus);
+      else if (sym == SDLK_EQUALS)
+        key(0, scan::alt_equals);
       return;
     }
     if (ctrl && !alt) {
@@ -421,8 +428,8 @@ std::unique_ptr<HostDisplay> open_window(PC& pc, const WindowSettings& settings,
   const std::string used = current ? current : "";
   if (!(driver && *driver) && used != "x11" && used != "wayland") {
     SDL_Quit();
-    reason = "no window system answers" +
-             std::string(x && *x ? " at DISPLAY " + std::string(x) : "");
+    reason =
+        "no window system answers" + std::string(x && *x ? " at DISPLAY " + std::string(x) : "");
     return nullptr;
   }
   WindowSettings s = settings;
