@@ -4,14 +4,18 @@
 #                    included) and UndefinedBehaviorSanitizer
 #   --no-fast-paths  build into build-no-fast-paths with every fast path and
 #                    cache switched off (ZRK_NO_FAST_PATHS)
+#   --check-decoded  build into build-check, where every decoded statement is
+#                    also run from its text and compared (ZRK_CHECK_DECODED);
+#                    the benchmark listings run there too
 #   --werror         compiler warnings fail the build
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-sanitize=OFF no_fast_paths=OFF werror=OFF
+sanitize=OFF no_fast_paths=OFF check_decoded=OFF werror=OFF
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=ON ;;
     --no-fast-paths) no_fast_paths=ON ;;
+    --check-decoded) check_decoded=ON ;;
     --werror) werror=ON ;;
     *) echo "run-tests.sh: unknown option $arg" >&2; exit 2 ;;
   esac
@@ -26,8 +30,10 @@ if [ $sanitize = ON ]; then
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
 if [ $no_fast_paths = ON ]; then build="$build-no-fast-paths"; fi
+if [ $check_decoded = ON ]; then build="$build-check"; fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$type -DZRK_SANITIZE=$sanitize \
-      -DZRK_NO_FAST_PATHS=$no_fast_paths -DZRK_WERROR=$werror > /dev/null
+      -DZRK_NO_FAST_PATHS=$no_fast_paths -DZRK_CHECK_DECODED=$check_decoded \
+      -DZRK_WERROR=$werror > /dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 LSAN_OPTIONS="suppressions=$root/tests/leak_suppressions.txt:print_suppressions=0" \

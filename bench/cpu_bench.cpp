@@ -23,7 +23,7 @@ int main() {
   using namespace zrk;
   auto pc = std::make_unique<PC>();
   Interp in(*pc);
-  std::memset(in.ws.data(), 0, 0x10000);
+  std::memset(in.ws.overwrite(0, 0x10000), 0, 0x10000);
   in.set_word(cell::himem, 0);
   in.sp = 0;
   install_handlers(in);
@@ -35,7 +35,7 @@ int main() {
                                0x89, 0x04,        // mov [si], ax
                                0xE2, 0xF9,        // loop
                                0xCB};             // retf
-  std::memcpy(in.ws.data() + 0x4000, loop_code, sizeof loop_code);
+  in.ws.write(0x4000, loop_code, sizeof loop_code);
   Registers r = machine_code_registers(in);
   r.si = 0x6000;
   uint64_t before = pc->cpu.instructions();
@@ -51,7 +51,7 @@ int main() {
 
   // mov ax,1; mov dx,2; retf
   const uint8_t usr_code[] = {0xB8, 0x01, 0x00, 0xBA, 0x02, 0x00, 0xCB};
-  std::memcpy(in.ws.data() + 0x5000, usr_code, sizeof usr_code);
+  in.ws.write(0x5000, usr_code, sizeof usr_code);
   constexpr int kCalls = 2000000;
   int64_t sum = 0;
   start = std::chrono::steady_clock::now();

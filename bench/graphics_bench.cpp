@@ -22,7 +22,7 @@ struct Bench {
   Interp in{*pc};
 
   Bench() {
-    std::memset(in.ws.data(), 0, 0x10000);
+    std::memset(in.ws.overwrite(0, 0x10000), 0, 0x10000);
     in.set_word(cell::free_ptr, 0x2000);
     install_handlers(in);
     vdu_take_over_screen(in);

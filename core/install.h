@@ -26,5 +26,6 @@ void install_os_handlers(Interp& in);
 void install_sound_handlers(Interp& in);
 void install_machine_code_handlers(Interp& in);
 void install_assembler_handlers(Interp& in);
+void install_decoded(Interp& in);  // decoded statements
 
 }  // namespace zrk

@@ -4,6 +4,6 @@
 
 namespace zrk {
 
-Interp::Interp(PC& machine) : pc(machine), ws(machine.workspace()) {}
+Interp::Interp(PC& machine) : pc(machine), ws(machine.workspace(), machine.watch) {}
 
 }  // namespace zrk

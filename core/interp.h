@@ -8,6 +8,7 @@
 #include <cstring>
 #include "core/hooks.h"
 #include "core/tokens.h"
+#include <memory>
 #include "core/value.h"
 #include "core/workspace.h"
 #include "core/workspace_map.h"
@@ -42,7 +43,9 @@ struct Interp {
   Interp& operator=(const Interp&) = delete;
 
   PC& pc;
-  const Workspace ws;  // every interpreter address is an offset here
+  // 64 KB workspace; every interpreter address is an offset here. Stores
+  // go through the memory watch.
+  Workspace ws;
 
   uint16_t ptr = 0;   // program pointer: current position in tokenized text
   uint16_t sp = 0;    // control-stack pointer (grows down from HIMEM)
@@ -91,6 +94,13 @@ struct Interp {
   FunctionHandler functions[kFunctionTokens] = {};
   Hooks hooks;
 
+  // Decoded statements: runs the statement the loop is at (in.ptr) from its
+  // decoded form and says how the loop goes on (0: next statement, 1: the
+  // line at ptr, 2: a function has returned), or -1 when the statement is
+  // to be read from the text.
+  int (*run_decoded)(Interp&) = nullptr;
+  std::shared_ptr<void> decoded;  // their store
+
   // Multi-byte workspace access, wrapping at &FFFF as the 8086 would.
   // (The workspace is little-endian like the host; an access that does not
   // wrap is a single load or store.)
@@ -103,9 +113,9 @@ struct Interp {
     return uint16_t(ws[a] | ws[a + 1] << 8);
   }
   void set_word(uint16_t a, uint16_t v) {
-    if (kFastPaths && a != 0xFFFF) { std::memcpy(ws.data() + a, &v, 2); return; }
-    ws[a] = uint8_t(v);
-    ws[a + 1] = uint8_t(v >> 8);
+    if (kFastPaths && a != 0xFFFF) { ws.store16(a, v); return; }
+    ws.store(a, uint8_t(v));
+    ws.store(uint16_t(a + 1), uint8_t(v >> 8));
   }
   uint32_t dword(uint16_t a) const {
     if (kFastPaths && a <= 0xFFFC) {
@@ -116,7 +126,7 @@ struct Interp {
     return word(a) | uint32_t(word(uint16_t(a + 2))) << 16;
   }
   void set_dword(uint16_t a, uint32_t v) {
-    if (kFastPaths && a <= 0xFFFC) { std::memcpy(ws.data() + a, &v, 4); return; }
+    if (kFastPaths && a <= 0xFFFC) { ws.store32(a, v); return; }
     set_word(a, uint16_t(v));
     set_word(uint16_t(a + 2), uint16_t(v >> 16));
   }

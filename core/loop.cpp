@@ -24,7 +24,7 @@ void run_statements(Interp& in, bool at_line) {
   if (at_line) line_header(in);
   for (;;) {
     in.set_word(cell::stmt_ptr, in.ptr);
-    uint8_t& polls = in.ws[cell::escape_poll_count];
+    auto polls = in.ws[cell::escape_poll_count];
     if (--polls == 0) {
       polls = kEscapePollInterval;
       escape_lookahead(in);
@@ -32,42 +32,49 @@ void run_statements(Interp& in, bool at_line) {
     check_critical_and_escape(in);
     if (--in.statements_left == 0 || host_stop_signal() != 0) [[unlikely]] exit_to_dos(in);
 
-    uint8_t c;
-    do {
-      skip_spaces(in);
-      c = in.ws[in.ptr++];
-    } while (c == ':');
-
-    Next next = Next::Statement;
-    if (c >= tok::kFirstStatement) {
-      skip_spaces(in);
-      const StatementHandler handler = in.statements[c - tok::kFirstStatement];
-      if (handler == nullptr) raise_error(kSyntaxError);
-      next = handler(in);
-    } else if (c == kCR) {
-      next = Next::Line;
-    } else if (c == tok::kElse) {
-      skip_rest_of_line(in);
-      next = Next::Line;
-    } else if (c == '*') {
-      in.hooks.command_line(in, in.ptr);
-      skip_rest_of_line(in);
-      next = Next::Line;
-    } else if (c == '=') {
-      in.hooks.function_return(in);
-      return;
-    } else if (c == '[') {
-      in.hooks.assembly(in);
-      in.ws[cell::opt_flags] = opt::with_value(in.ws[cell::opt_flags], opt::after_block);
-    } else {
-      --in.ptr;
-      next = in.hooks.assignment(in);
-    }
-    if (next == Next::Line) line_header(in);
+    int next = in.run_decoded ? in.run_decoded(in) : -1;
+    if (next < 0) next = statement_from_text(in);
+    if (next == kFunctionReturned) return;
+    if (next == kNextLine) line_header(in);
   }
 }
 
 }  // namespace
+
+int statement_from_text(Interp& in) {
+  uint8_t c;
+  do {
+    skip_spaces(in);
+    c = in.ws[in.ptr++];
+  } while (c == ':');
+
+  Next next = Next::Statement;
+  if (c >= tok::kFirstStatement) {
+    skip_spaces(in);
+    const StatementHandler handler = in.statements[c - tok::kFirstStatement];
+    if (handler == nullptr) raise_error(kSyntaxError);
+    next = handler(in);
+  } else if (c == kCR) {
+    next = Next::Line;
+  } else if (c == tok::kElse) {
+    skip_rest_of_line(in);
+    next = Next::Line;
+  } else if (c == '*') {
+    in.hooks.command_line(in, in.ptr);
+    skip_rest_of_line(in);
+    next = Next::Line;
+  } else if (c == '=') {
+    in.hooks.function_return(in);
+    return kFunctionReturned;
+  } else if (c == '[') {
+    in.hooks.assembly(in);
+    in.ws[cell::opt_flags] = opt::with_value(in.ws[cell::opt_flags], opt::after_block);
+  } else {
+    --in.ptr;
+    next = in.hooks.assignment(in);
+  }
+  return next == Next::Line ? kNextLine : kNextStatement;
+}
 
 void line_header(Interp& in) {
   if (in.ws[in.ptr] == 0) end_of_run(in);

@@ -37,6 +37,11 @@ void statement_loop(Interp& in);
 // The same from the line whose length byte in.ptr is on.
 void statement_loop_at_line(Interp& in);
 
+// How the statement loop goes on after a statement.
+enum StatementEnd : int { kNextStatement = 0, kNextLine = 1, kFunctionReturned = 2 };
+// Runs the statement at in.ptr (where the loop has set stmt_ptr) from its text.
+int statement_from_text(Interp& in);
+
 // in.ptr on a length byte: the end marker ends the run (END); otherwise
 // the line number is passed (and traced) and in.ptr is left on the text.
 void line_header(Interp& in);

@@ -20,7 +20,7 @@ void write_char(Interp& in, uint8_t c) {
 
 void print_char(Interp& in, uint8_t c) {
   write_char(in, c);
-  uint8_t& count = in.ws[cell::count];
+  auto count = in.ws[cell::count];
   if (c == 13) {
     count = 0;
     return;

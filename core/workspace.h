@@ -1,21 +1,107 @@
 // The 64 KB workspace segment. Its index is a 16-bit offset, so every
 // access wraps at &FFFF as the 8086's would and none can reach past the
-// segment (into the channel buffers above it).
+// segment (into the channel buffers above it). Reads are plain loads; every
+// store tests the memory watch first, so no write reaches the segment
+// without it.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include "platform/memory_watch.h"
 
 namespace zrk {
 
 class Workspace {
  public:
-  explicit Workspace(uint8_t* base) : base_(base) {}
-  uint8_t& operator[](uint16_t offset) const { return base_[offset]; }
-  // The segment's first byte, for copies whose range the caller has
-  // checked against the segment's end.
-  uint8_t* data() const { return base_; }
+  Workspace(uint8_t* base, MemoryWatch& watch) : bytes_(base), watch_(&watch) {}
+
+  // One writable byte.
+  class Byte {
+   public:
+    Byte(const Workspace& w, uint16_t a) : w_(w), a_(a) {}
+    operator uint8_t() const { return w_.bytes_[a_]; }
+    Byte& operator=(uint8_t v) { w_.store(a_, v); return *this; }
+    Byte& operator=(const Byte& other) { return *this = uint8_t(other); }
+    Byte& operator+=(int v) { return *this = uint8_t(*this + v); }
+    Byte& operator-=(int v) { return *this = uint8_t(*this - v); }
+    Byte& operator|=(int v) { return *this = uint8_t(*this | v); }
+    Byte& operator&=(int v) { return *this = uint8_t(*this & v); }
+    Byte& operator^=(int v) { return *this = uint8_t(*this ^ v); }
+    Byte& operator++() { return *this += 1; }
+    Byte& operator--() { return *this -= 1; }
+    uint8_t operator++(int) { uint8_t v = *this; *this += 1; return v; }
+    uint8_t operator--(int) { uint8_t v = *this; *this -= 1; return v; }
+
+   private:
+    const Workspace& w_;
+    uint16_t a_;
+  };
+
+  uint8_t operator[](uint16_t a) const { return bytes_[a]; }
+  Byte operator[](uint16_t a) { return Byte(*this, a); }
+  // The segment's first byte, for reading ranges the caller has checked
+  // against the segment's end.
+  const uint8_t* data() const { return bytes_; }
+
+  void store(uint16_t a, uint8_t v) const {
+    watch_->store(a, bytes_[a], v);
+    bytes_[a] = v;
+  }
+  // Single stores of 2 and 4 bytes that do not wrap (a <= &FFFE, &FFFC).
+  void store16(uint16_t a, uint16_t v) const {
+    uint16_t m;
+    std::memcpy(&m, watch_->marks() + a, 2);
+    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 2);
+    std::memcpy(bytes_ + a, &v, 2);
+  }
+  void store32(uint16_t a, uint32_t v) const {
+    uint32_t m;
+    std::memcpy(&m, watch_->marks() + a, 4);
+    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 4);
+    std::memcpy(bytes_ + a, &v, 4);
+  }
+  // Up to 8 bytes from v at a, wrapping at &FFFF.
+  void store_small(uint16_t a, const uint8_t* v, uint32_t n) const {
+    if (a <= 0x10000 - n && !watch_->block_marked(a) && !watch_->block_marked(uint16_t(a + n - 1)) &&
+        !watch_->logging()) [[likely]] {
+      std::memcpy(bytes_ + a, v, n);
+      return;
+    }
+    store_each(a, v, n);
+  }
+  // The n bytes at a (not wrapping) are about to be overwritten; returns
+  // where to write them.
+  uint8_t* overwrite(uint16_t a, uint32_t n) const {
+    watch_->overwrite(a, n, bytes_ + a);
+    return bytes_ + a;
+  }
+  // Copies n bytes into [a, a + n) (not wrapping).
+  void write(uint16_t a, const void* from, uint32_t n) const {
+    // A string's worth lies in at most two pages.
+    if (n > 0x100 || watch_->page_marked(a) || watch_->page_marked(uint16_t(a + n - 1)) ||
+        watch_->logging())
+      changing(a, from, n);
+    std::memmove(bytes_ + a, from, n);
+  }
+  MemoryWatch& watch() const { return *watch_; }
+#ifdef ZRK_CHECK_DECODED
+  // The checking build puts bytes back as they were before a logged run.
+  void undo(uint16_t a, uint8_t old) const { bytes_[a] = old; }
+#endif
 
  private:
-  uint8_t* base_;
+  [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* v, uint32_t n) const {
+    for (uint32_t i = 0; i < n; ++i) store(uint16_t(a + i), v[i]);
+  }
+  // Before the bytes at a become the n bytes at v: a change to a marked
+  // byte drops the decoded forms.
+  [[gnu::noinline]] void changing(uint16_t a, const void* v, uint32_t n) const {
+    if (!watch_->any_marked(a, n) && !watch_->logging()) return;
+    const uint8_t* p = static_cast<const uint8_t*>(v);
+    for (uint32_t i = 0; i < n; ++i) watch_->store(uint16_t(a + i), bytes_[uint16_t(a + i)], p[i]);
+  }
+
+  uint8_t* bytes_;
+  MemoryWatch* watch_;
 };
 
 }  // namespace zrk

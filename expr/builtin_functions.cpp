@@ -30,7 +30,7 @@ Value not_function(Interp& in) { return Value::of_int(~eval_factor_integer(in));
 Value pi_function(Interp&) { return fn_pi(); }
 
 Value rnd_function(Interp& in) {
-  uint8_t* seed = in.ws.data() + cell::rnd_seed;
+  uint8_t* seed = in.ws.overwrite(cell::rnd_seed, 5);
   if (in.ws[in.ptr] != '(') return rnd_plain(seed);
   return rnd_argument(seed, eval_factor_integer(in));
 }

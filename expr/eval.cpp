@@ -10,167 +10,14 @@
 #include "core/tokens.h"
 #include "expr/arith.h"
 #include "expr/number_text.h"
+#include "expr/operators.h"
+#include "expr/pending.h"
 #include "memory/arrays.h"
 #include "memory/strings.h"
 #include "memory/variables.h"
 #include "platform/fast_paths.h"
 
 namespace zrk {
-
-namespace {
-
-// Binding strength of the binary levels; a higher number binds tighter.
-enum Level : uint8_t {
-  kNoOperator = 0,
-  kLevelOr = 1,       // OR EOR
-  kLevelAnd = 2,      // AND
-  kLevelCompare = 3,  // = <> < > <= >=
-  kLevelAdd = 4,      // + -
-  kLevelMultiply = 5, // * / MOD DIV
-  kLevelPower = 6,    // ^
-};
-
-// Operator codes (the low four bits of the operator's character or token).
-enum OpCode : uint8_t {
-  kOpAnd = 0, kOpDiv = 1, kOpEor = 2, kOpMod = 3, kOpOr = 4,
-  kOpLessEqual = 5, kOpNotEqual = 6, kOpGreaterEqual = 7, kOpLess = 8, kOpEqual = 9,
-  kOpMultiply = 10, kOpAdd = 11, kOpGreater = 12, kOpSubtract = 13, kOpPower = 14,
-  kOpDivide = 15,
-};
-
-struct Operator {
-  uint8_t level;
-  uint8_t code;
-  uint8_t length;   // bytes of text it takes
-  bool malformed;   // "==", "<<" or ">>"
-};
-
-bool is_relation_char(uint8_t c) { return c == '<' || c == '=' || c == '>'; }
-
-Operator relational_operator(const uint8_t* text) {
-  uint8_t first = text[0];
-  uint8_t second = text[1];
-  if (!is_relation_char(second)) {
-    uint8_t code = first == '>' ? uint8_t(kOpGreater) : uint8_t((first - 4) & 15);
-    return {kLevelCompare, code, 1, false};
-  }
-  if (second == first) return {kLevelCompare, 0, 2, true};
-  return {kLevelCompare, uint8_t((first + second - 4) & 15), 2, false};
-}
-
-// Level and code of each byte that starts an operator (level 0: none).
-struct OperatorStart {
-  uint8_t level;
-  uint8_t code;
-};
-
-constexpr auto kOperatorStarts = [] {
-  struct Table { OperatorStart at[256]; } t{};
-  t.at[tok::kAnd] = {kLevelAnd, kOpAnd};
-  t.at[tok::kDiv] = {kLevelMultiply, kOpDiv};
-  t.at[tok::kEor] = {kLevelOr, kOpEor};
-  t.at[tok::kMod] = {kLevelMultiply, kOpMod};
-  t.at[tok::kOr] = {kLevelOr, kOpOr};
-  t.at['*'] = {kLevelMultiply, kOpMultiply};
-  t.at['/'] = {kLevelMultiply, kOpDivide};
-  t.at['+'] = {kLevelAdd, kOpAdd};
-  t.at['-'] = {kLevelAdd, kOpSubtract};
-  t.at['^'] = {kLevelPower, kOpPower};
-  t.at['<'] = {kLevelCompare, 0};
-  t.at['='] = {kLevelCompare, 0};
-  t.at['>'] = {kLevelCompare, 0};
-  return t;
-}();
-
-// The operator at p, if any (spaces already skipped).
-inline Operator operator_at(const Interp& in, uint16_t p) {
-  OperatorStart start = kOperatorStarts.at[in.ws[p]];
-  if (start.level != kLevelCompare) return {start.level, start.code, 1, false};
-  const uint8_t pair[2] = {in.ws[p], in.ws[p + 1]};
-  return relational_operator(pair);
-}
-
-// Pending numbers: six bytes (integer or mantissa, exponent byte with 0
-// for an integer, sign) under the stack pointer.
-constexpr uint16_t kPendingNumberSize = 6;
-
-void push_number(Interp& in, const Value& v) {
-  in.sp = uint16_t(in.sp - kPendingNumberSize);
-  uint16_t p = in.sp;
-  if (v.is_int()) {
-    in.set_dword(p, uint32_t(v.integer));
-    in.ws[p + 4] = 0;
-    in.ws[p + 5] = 0;
-  } else {
-    in.set_dword(p, v.real.mantissa);
-    in.ws[p + 4] = v.real.exponent;
-    in.ws[p + 5] = v.real.negative ? 1 : 0;
-  }
-}
-
-// Pops into v, field by field (v is the evaluator's running operand).
-void pop_number(Interp& in, Value& v) {
-  uint16_t p = in.sp;
-  in.sp = uint16_t(in.sp + kPendingNumberSize);
-  uint32_t bits = in.dword(p);
-  uint8_t exponent = in.ws[p + 4];
-  if (exponent == 0) {
-    v.kind = Value::Integer;
-    v.integer = int32_t(bits);
-  } else {
-    v.kind = Value::RealNumber;
-    v.real.mantissa = bits;
-    v.real.exponent = exponent;
-    v.real.negative = in.ws[p + 5] != 0;
-  }
-}
-
-bool compare_result(int code, int order);
-
-// The integer routines whose result is an integer, applied in place; false
-// when the operator needs apply_operator (a result that becomes a real).
-inline bool integer_in_place(uint8_t code, int32_t& x, int32_t y) {
-  int32_t r;
-  switch (code) {
-    case kOpAnd: x &= y; return true;
-    case kOpEor: x ^= y; return true;
-    case kOpOr: x |= y; return true;
-    case kOpDiv: x = int_div(x, y); return true;
-    case kOpMod: x = int_mod(x, y); return true;
-    case kOpAdd:
-      if (__builtin_add_overflow(x, y, &r)) return false;
-      x = r;
-      return true;
-    case kOpSubtract:
-      if (__builtin_sub_overflow(x, y, &r)) return false;
-      x = r;
-      return true;
-    case kOpMultiply: {
-      int64_t p = int64_t(x) * y;
-      if (p <= INT32_MIN || p > INT32_MAX) return false;
-      x = int32_t(p);
-      return true;
-    }
-    case kOpLessEqual: x = x <= y ? -1 : 0; return true;
-    case kOpNotEqual: x = x != y ? -1 : 0; return true;
-    case kOpGreaterEqual: x = x >= y ? -1 : 0; return true;
-    case kOpLess: x = x < y ? -1 : 0; return true;
-    case kOpEqual: x = x == y ? -1 : 0; return true;
-    case kOpGreater: x = x > y ? -1 : 0; return true;
-    default: return false;
-  }
-}
-
-bool compare_result(int code, int order) {
-  switch (code) {
-    case kOpLessEqual: return order <= 0;
-    case kOpNotEqual: return order != 0;
-    case kOpGreaterEqual: return order >= 0;
-    case kOpLess: return order < 0;
-    case kOpEqual: return order == 0;
-    default: return order > 0;  // kOpGreater
-  }
-}
 
 // Byte order of two workspace strings; their texts may run past &FFFF and
 // wrap to &0000, as every workspace address does.
@@ -188,72 +35,24 @@ int compare_strings(Workspace ws, uint16_t a, uint8_t alen, uint16_t b, uint8_t 
   return alen < blen ? -1 : alen > blen ? 1 : 0;
 }
 
+namespace {
+
 Value eval_level(Interp& in, uint8_t lowest);
 
 // "+" after a string: the left string waits on the stack while a
 // multiplicative operand is read.
 Value concatenate(Interp& in, const Value& left) {
   push_pending_string(in, left, kOpAdd);
-  Value right = eval_level(in, kLevelMultiply);
-  if (!right.is_string()) raise_error(kTypeMismatch);
-  uint8_t llen = in.ws[in.sp];
-  if (llen + right.str_len > 255) raise_error(kStringTooLong);
-  copy_bytes(in, uint16_t(kAccumulator + llen), right.str_addr, right.str_len);
-  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), llen);
-  in.sp = uint16_t(in.sp + 2 + llen);
-  return Value::of_string(kAccumulator, uint8_t(llen + right.str_len));
+  return finish_concatenation(in, eval_level(in, kLevelMultiply));
 }
 
 Value compare_string_operands(Interp& in, const Value& left, uint8_t code) {
   push_pending_string(in, left, code);
-  Value right = eval_level(in, kLevelAdd);
-  if (!right.is_string()) raise_error(kTypeMismatch);
-  uint8_t llen = in.ws[in.sp];
-  int order = compare_strings(in.ws, uint16_t(in.sp + 2), llen, right.str_addr, right.str_len);
-  in.sp = uint16_t(in.sp + 2 + llen);
-  return Value::of_int(compare_result(code, order) ? -1 : 0);
+  return finish_string_compare(in, eval_level(in, kLevelAdd), code);
 }
 
-// Binary operators from level `lowest` upwards, by precedence climbing.
-// Each level is a left-associative loop, except that a comparison takes
-// at most one operator: after an operator of a level has been applied,
-// only operators of that level or a lower one may follow, as when each
-// level's loop returns to the one below it.
 Value eval_level(Interp& in, uint8_t lowest) {
-  Value left = eval_factor(in);
-  uint8_t highest = kLevelPower;
-  for (;;) {
-    skip_spaces(in);
-    Operator op = operator_at(in, in.ptr);
-    if (op.level < lowest || op.level > highest) return left;
-    if (left.is_string()) {
-      if (op.level == kLevelAdd) {
-        if (op.code != kOpAdd) return left;
-        in.ptr = uint16_t(in.ptr + 1);
-        left = concatenate(in, left);
-        highest = kLevelAdd;
-        continue;
-      }
-      if (op.level == kLevelCompare) {
-        if (op.malformed) raise_error(kSyntaxError);
-        in.ptr = uint16_t(in.ptr + op.length);
-        left = compare_string_operands(in, left, op.code);
-        highest = kLevelCompare - 1;
-        continue;
-      }
-      if (op.level < kLevelCompare) return left;
-      raise_error(kTypeMismatch);
-    }
-    if (op.malformed) raise_error(kSyntaxError);
-    in.ptr = uint16_t(in.ptr + op.length);
-    push_number(in, left);
-    Value right = eval_level(in, uint8_t(op.level + 1));
-    pop_number(in, left);
-    if (right.is_string()) raise_error(kTypeMismatch);
-    if (!(left.is_int() && right.is_int() && integer_in_place(op.code, left.integer, right.integer)))
-      left = apply_operator(in, op.code, left, right);
-    highest = op.level == kLevelCompare ? kLevelCompare - 1 : op.level;
-  }
+  return eval_level_from(in, lowest, kLevelPower, eval_factor(in));
 }
 
 Value hex_literal(Interp& in) {
@@ -376,6 +175,63 @@ Value undefined_name(Interp& in, bool array) {
 }
 
 }  // namespace
+
+Value finish_concatenation(Interp& in, const Value& right) {
+  if (!right.is_string()) raise_error(kTypeMismatch);
+  uint8_t llen = in.ws[in.sp];
+  if (llen + right.str_len > 255) raise_error(kStringTooLong);
+  copy_bytes(in, uint16_t(kAccumulator + llen), right.str_addr, right.str_len);
+  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), llen);
+  in.sp = uint16_t(in.sp + 2 + llen);
+  return Value::of_string(kAccumulator, uint8_t(llen + right.str_len));
+}
+
+Value finish_string_compare(Interp& in, const Value& right, uint8_t code) {
+  if (!right.is_string()) raise_error(kTypeMismatch);
+  uint8_t llen = in.ws[in.sp];
+  int order = compare_strings(in.ws, uint16_t(in.sp + 2), llen, right.str_addr, right.str_len);
+  in.sp = uint16_t(in.sp + 2 + llen);
+  return Value::of_int(compare_result(code, order) ? -1 : 0);
+}
+
+// Binary operators from level `lowest` upwards, by precedence climbing.
+// Each level is a left-associative loop, except that a comparison takes
+// at most one operator: after an operator of a level has been applied,
+// only operators of that level or a lower one may follow, as when each
+// level's loop returns to the one below it.
+Value eval_level_from(Interp& in, uint8_t lowest, uint8_t highest, Value left) {
+  for (;;) {
+    skip_spaces(in);
+    Operator op = operator_at(in.ws.data(), in.ptr);
+    if (op.level < lowest || op.level > highest) return left;
+    if (left.is_string()) {
+      if (op.level == kLevelAdd) {
+        if (op.code != kOpAdd) return left;
+        in.ptr = uint16_t(in.ptr + 1);
+        left = concatenate(in, left);
+        highest = kLevelAdd;
+        continue;
+      }
+      if (op.level == kLevelCompare) {
+        if (op.malformed) raise_error(kSyntaxError);
+        in.ptr = uint16_t(in.ptr + op.length);
+        left = compare_string_operands(in, left, op.code);
+        highest = kLevelCompare - 1;
+        continue;
+      }
+      if (op.level < kLevelCompare) return left;
+      raise_error(kTypeMismatch);
+    }
+    if (op.malformed) raise_error(kSyntaxError);
+    in.ptr = uint16_t(in.ptr + op.length);
+    push_number(in, left);
+    Value right = eval_level(in, uint8_t(op.level + 1));
+    pop_number(in, left);
+    if (right.is_string()) raise_error(kTypeMismatch);
+    apply_in_place(in, op.code, left, right);
+    highest = op.level == kLevelCompare ? kLevelCompare - 1 : op.level;
+  }
+}
 
 void push_pending_string(Interp& in, const Value& s, uint8_t code) {
   uint16_t top = uint16_t(in.sp - 2 - s.str_len);

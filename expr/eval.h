@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/value.h"
+#include "core/workspace.h"
 
 namespace zrk {
 
@@ -23,5 +24,17 @@ Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
 void push_pending_string(Interp& in, const Value& s, uint8_t code = 0);
 // Copies the string on top of the stack into the string accumulator and pops it.
 Value pop_pending_string(Interp& in);
+
+// The steps of a binary operation, for the decoded expressions that repeat
+// the evaluator's stores exactly.
+// (Pending numbers: expr/pending.h.)
+// The left string pushed with code kOpAdd, then the right operand read.
+Value finish_concatenation(Interp& in, const Value& right);
+// The left string pushed with the comparison's code, then the right operand read.
+Value finish_string_compare(Interp& in, const Value& right, uint8_t code);
+// Continues a level of binary operators (lowest, and at most highest) after
+// its left operand: the loop of the evaluator from in.ptr.
+Value eval_level_from(Interp& in, uint8_t lowest, uint8_t highest, Value left);
+int compare_strings(Workspace ws, uint16_t a, uint8_t alen, uint16_t b, uint8_t blen);
 
 }  // namespace zrk

@@ -35,18 +35,43 @@ Value string_and_count(Interp& in, uint8_t& n) {
 
 }  // namespace
 
+Value left_of(Value s, uint8_t n) {
+  if (n < s.str_len) s.str_len = n;
+  return s;
+}
+
+Value right_of(Interp& in, const Value& s, uint8_t n) {
+  if (n >= s.str_len) return s;
+  return keep_tail(in, s.str_len, n);
+}
+
+Value mid_from(Interp& in, Value s, uint8_t p) {
+  if (p != 0) {
+    if (p - 1 >= s.str_len) s.str_len = 0;
+    else s = keep_tail(in, s.str_len, uint8_t(s.str_len - p + 1));
+  }
+  return s;
+}
+
+Value chr_of(Interp& in, int32_t code) {
+  in.ws[kAccumulator] = uint8_t(code);
+  return accumulator_string(1);
+}
+
+Value asc_of(const Interp& in, const Value& s) {
+  return Value::of_int(s.str_len == 0 ? -1 : in.ws[s.str_addr]);
+}
+
 Value left_function(Interp& in) {
   uint8_t n;
   Value s = string_and_count(in, n);
-  if (n < s.str_len) s.str_len = n;
-  return s;
+  return left_of(s, n);
 }
 
 Value right_function(Interp& in) {
   uint8_t n;
   Value s = string_and_count(in, n);
-  if (n >= s.str_len) return s;
-  return keep_tail(in, s.str_len, n);
+  return right_of(in, s, n);
 }
 
 Value mid_function(Interp& in) {
@@ -55,16 +80,12 @@ Value mid_function(Interp& in) {
   push_pending_string(in, s);
   uint8_t p = uint8_t(eval_integer(in));
   s = pop_pending_string(in);
-  if (p != 0) {
-    if (p - 1 >= s.str_len) s.str_len = 0;
-    else s = keep_tail(in, s.str_len, uint8_t(s.str_len - p + 1));
-  }
+  s = mid_from(in, s, p);
   if (peek_char(in) == ',') {
     ++in.ptr;
     push_pending_string(in, s);
     uint8_t n = uint8_t(eval_integer(in));
-    s = pop_pending_string(in);
-    if (n < s.str_len) s.str_len = n;
+    s = left_of(pop_pending_string(in), n);
   }
   expect_close_bracket(in);
   return s;
@@ -116,15 +137,9 @@ Value string_function(Interp& in) {
   return accumulator_string(uint8_t(m * s.str_len));
 }
 
-Value chr_function(Interp& in) {
-  in.ws[kAccumulator] = uint8_t(eval_factor_integer(in));
-  return accumulator_string(1);
-}
+Value chr_function(Interp& in) { return chr_of(in, eval_factor_integer(in)); }
 
-Value asc_function(Interp& in) {
-  Value s = eval_factor_string(in);
-  return Value::of_int(s.str_len == 0 ? -1 : in.ws[s.str_addr]);
-}
+Value asc_function(Interp& in) { return asc_of(in, eval_factor_string(in)); }
 
 Value len_function(Interp& in) {
   return Value::of_int(eval_factor_string(in).str_len);

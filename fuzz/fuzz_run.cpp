@@ -130,7 +130,7 @@ void run_image(const std::vector<uint8_t>& program, uint64_t statements) {
   Interp in(*pc);
   install_handlers(in);
   in.statements_left = statements;
-  std::copy(program.begin(), program.end(), in.ws.data() + cell::default_page);
+  in.ws.write(cell::default_page, program.data(), uint32_t(program.size()));
   // Machine code that runs on past its slices takes the exit path.
   uint32_t slices = 0;
   std::function<void()> hook = pc->cpu.poll_hook();

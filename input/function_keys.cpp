@@ -37,7 +37,7 @@ bool function_key_text(const Interp& in, int key, uint16_t& text, uint8_t& lengt
 }
 
 int define_function_key(Interp& in, uint8_t key, const uint8_t* text, int length) {
-  uint8_t* area = in.ws.data() + cell::fkey_area;
+  uint8_t* area = in.ws.overwrite(cell::fkey_area, 0x100);
   int offsets[kFunctionKeys + 1];
   if (!walk_entries(area, offsets)) {
     std::memset(area, 0, kFunctionKeys);

@@ -28,7 +28,7 @@ struct ScreenPos {
 
 class LineEditor {
  public:
-  explicit LineEditor(Interp& in) : in_(in), line_(in.ws.data() + cell::input_buffer) {}
+  explicit LineEditor(Interp& in) : in_(in), line_(in.ws.overwrite(cell::input_buffer, 0x100)) {}
 
   void run() {
     line_[0] = kCR;
@@ -66,7 +66,7 @@ class LineEditor {
     const int width = in_.ws[vdu::text_win_right] - in_.ws[vdu::text_win_left] + 1;
     return width < 1 ? 1 : width;
   }
-  uint8_t& flags() { return in_.ws[cell::sys_flags]; }
+  Workspace::Byte flags() { return in_.ws[cell::sys_flags]; }
 
   // Acts on one key; false when the action found nothing to do. repeat is
   // kept (Up, Down), raised (whole-line keys) or cleared.

@@ -21,7 +21,8 @@ bool block_fits(const Interp& in, uint32_t end) {
 
 void zero_block(Interp& in, uint16_t start, uint16_t end) {
   assert(start <= end);  // blocks end below &FE00: never across the end of the segment
-  std::memset(in.ws.data() + start, 0, uint16_t(end - start));
+  const uint16_t n = uint16_t(end - start);
+  std::memset(in.ws.overwrite(start, n), 0, n);
 }
 
 // The dimension counts of a one-line DIM item (each needs at least two

@@ -12,7 +12,7 @@ namespace zrk {
 void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
   if (n == 0 || to == from) return;
   if (uint32_t(to) + n <= 0x10000 && uint32_t(from) + n <= 0x10000) {
-    std::memmove(in.ws.data() + to, in.ws.data() + from, n);
+    in.ws.write(to, in.ws.data() + from, n);
     return;
   }
   // A range that wraps at the end of the segment: byte by byte, in the

@@ -65,8 +65,8 @@ NameExtent name_extent(Workspace ws, uint16_t p) {
 }
 
 void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
-  if (at + n <= 0x10000) { std::memset(in.ws.data() + at, 0, n); return; }
-  for (uint32_t i = 0; i < n; ++i) in.ws[at + i] = 0;
+  if (at + n <= 0x10000) { std::memset(in.ws.overwrite(at, n), 0, n); return; }
+  for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
 }
 
 }  // namespace
@@ -87,7 +87,11 @@ uint8_t stored_type(uint8_t c, Workspace ws, uint16_t stored, uint16_t length, b
   return last == '%' ? kTypeInteger : last == '$' ? kTypeStringVar : kTypeReal;
 }
 
-RefResult lookup_name(Interp& in, NameLookup& out) {
+namespace {
+
+// The lookup; with a watch, every list byte it reads is marked in it.
+template <bool kMark>
+RefResult lookup(Interp& in, NameLookup& out, MemoryWatch* watch) {
   const Workspace ws = in.ws;
   uint16_t p = in.ptr;
   uint8_t c = ws[p];
@@ -104,6 +108,7 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
   uint16_t text = uint16_t(p + 1);
   uint16_t link = head;
   uint16_t entry = in.word(head);
+  if constexpr (kMark) watch->mark(head, 2);
   for (int walked = 0; entry != 0; ++walked) {
     // More entries than the segment can hold: links poked into a cycle.
     if (walked > kMaxEntries) raise_error(kNoRoom);
@@ -113,7 +118,11 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
     while (i < kMaxNameLength && ws[stored + i] != 0 &&
            ws[stored + i] == ws[text + i])
       ++i;
-    if (ws[stored + i] == 0) {
+    if constexpr (kMark) {
+      watch->mark(stored, uint32_t(i) + 1);
+      watch->mark(text, uint32_t(i) + 1);
+    }
+    if (ws[uint16_t(stored + i)] == 0) {
       // The whole stored name matched: the text's name must end here too.
       uint8_t last = i == 0 ? c : ws[stored + i - 1];
       uint8_t next = ws[text + i];
@@ -131,12 +140,21 @@ RefResult lookup_name(Interp& in, NameLookup& out) {
     }
     link = entry;
     entry = in.word(uint16_t(entry + var_node::link));
+    if constexpr (kMark) watch->mark(uint16_t(link + var_node::link), 2);
   }
   NameExtent name = name_extent(ws, p);
   out.type = name.type;
   out.array = name.array;
   out.addr = link;
   return RefResult::NotFound;
+}
+
+}  // namespace
+
+RefResult lookup_name(Interp& in, NameLookup& out) { return lookup<false>(in, out, nullptr); }
+
+RefResult lookup_name_marking(Interp& in, NameLookup& out, MemoryWatch& watch) {
+  return lookup<true>(in, out, &watch);
 }
 
 uint16_t create_variable(Interp& in, uint16_t link) {
@@ -252,7 +270,8 @@ void clear_variables(Interp& in) {
   uint16_t top = in.word(cell::top);
   in.set_word(cell::lomem, top);
   in.set_word(cell::free_ptr, top);
-  std::memset(in.ws.data() + cell::var_heads, 0, cell::proc_head + 2 - cell::var_heads);
+  constexpr uint16_t n = cell::proc_head + 2 - cell::var_heads;
+  std::memset(in.ws.overwrite(cell::var_heads, n), 0, n);
 }
 
 }  // namespace zrk

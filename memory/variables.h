@@ -67,6 +67,9 @@ struct NameLookup {
 // Looks up the name at in.ptr. Found: in.ptr moves past the name (onto the
 // "(" of an array name); otherwise in.ptr is unchanged.
 RefResult lookup_name(Interp& in, NameLookup& out);
+// The same lookup, marking in the watch the list bytes it reads (the head,
+// the links it follows, the stored names it compares).
+RefResult lookup_name_marking(Interp& in, NameLookup& out, MemoryWatch& watch);
 // Builds an entry for the name at in.ptr at free_ptr, chains it at link and
 // returns its (zeroed) value address; in.ptr moves as for a found name.
 uint16_t create_variable(Interp& in, uint16_t link);

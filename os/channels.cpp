@@ -23,22 +23,24 @@ constexpr uint16_t kPageData = 252;
 class Page {
  public:
   Page(Interp& in, uint16_t h)
-      : mem_(in.pc.mem), base_(linear(in.word(cell::buffer_segment), uint16_t(h * 256))) {}
-  uint8_t& at(unsigned i) { return mem_[(base_ + i) & 0xFFFFF]; }
+      : pc_(in.pc), base_(linear(in.word(cell::buffer_segment), uint16_t(h * 256))) {}
+  uint8_t at(unsigned i) const { return pc_.mem[(base_ + i) & 0xFFFFF]; }
+  // The page may have been moved into the workspace: stores go through the watch.
+  void set(unsigned i, uint8_t v) { pc_.poke(base_ + i, v); }
   void reset() {
-    at(kPosition) = 0xFF;
-    at(kEnd) = 0;
-    at(kDirty) = 0;
+    set(kPosition, 0xFF);
+    set(kEnd, 0);
+    set(kDirty, 0);
   }
   void copy_in(const uint8_t* from, uint16_t n) {
-    for (uint16_t i = 0; i < n; ++i) at(kData + i) = from[i];
+    for (uint16_t i = 0; i < n; ++i) set(kData + i, from[i]);
   }
   void copy_out(uint8_t* to, uint16_t n) {
     for (uint16_t i = 0; i < n; ++i) to[i] = at(kData + i);
   }
 
  private:
-  uint8_t* mem_;
+  PC& pc_;
   uint32_t base_;
 };
 
@@ -65,8 +67,8 @@ void flush_page(Interp& in, uint16_t h) {
   uint16_t count = uint16_t((dirty > end ? dirty : end) - 3);
   uint8_t data[kPageData];
   page.copy_out(data, count);
-  page.at(kEnd) = 0;
-  page.at(kDirty) = 0;
+  page.set(kEnd, 0);
+  page.set(kDirty, 0);
   DosResult r = checked(in, dos.write(h, data, count));
   if (!r.ok()) map_dos_error(in, r.error);
   if (r.value < count) raise_os_error(os_error::kDiskFull);
@@ -76,15 +78,15 @@ void flush_page(Interp& in, uint16_t h) {
 void refill_page(Interp& in, uint16_t h) {
   Page page(in, h);
   uint8_t data[kPageData];
-  page.at(kData) = 0;
+  page.set(kData, 0);
   DosResult r = checked(in, in.pc.dos.read(h, data, kPageData));
   if (!r.ok()) map_dos_error(in, r.error);
   page.copy_in(data, uint16_t(r.value));
   // After an empty read the position stays before the data, so that the
   // 0 returned at the end is not counted as a byte of the file.
-  page.at(kPosition) = r.value ? kData : kData - 1;
-  page.at(kEnd) = uint8_t(r.value + 3);
-  page.at(kDirty) = 0;
+  page.set(kPosition, r.value ? kData : kData - 1);
+  page.set(kEnd, uint8_t(r.value + 3));
+  page.set(kDirty, 0);
 }
 
 // Opens with DOS function 3Dh, retrying without the share bits when DOS
@@ -144,8 +146,8 @@ int32_t open_channel(Interp& in, uint16_t name_addr, int mode) {
 int32_t open_channel_named(Interp& in, const Value& name, int mode) {
   if (!name.is_string()) raise_error(kTypeMismatch);
   uint8_t text[256];
-  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[name.str_addr + i];
-  std::memcpy(in.ws.data() + cell::string_accumulator, text, name.str_len);
+  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[uint16_t(name.str_addr + i)];
+  in.ws.write(cell::string_accumulator, text, name.str_len);
   in.ws[cell::string_accumulator + name.str_len] = kCR;
   return open_channel(in, cell::string_accumulator, mode);
 }
@@ -157,7 +159,7 @@ uint8_t channel_read_byte(Interp& in, int32_t handle) {
     Page page(in, channel);
     uint8_t position = page.at(kPosition);
     if (position < page.at(kEnd)) {
-      page.at(kPosition) = ++position;
+      page.set(kPosition, ++position);
       return page.at(position);
     }
     flush_page(in, channel);
@@ -181,9 +183,9 @@ void channel_write_byte(Interp& in, int32_t handle, uint8_t byte) {
       refill_page(in, channel);
       position = kData;
     }
-    page.at(position) = byte;
-    page.at(kPosition) = position;
-    page.at(kDirty) = position;
+    page.set(position, byte);
+    page.set(kPosition, position);
+    page.set(kDirty, position);
     return;
   }
   DosResult r = checked(in, in.pc.dos.write(channel, &byte, 1));
@@ -318,7 +320,8 @@ void channel_read_into(Interp& in, int32_t handle, VarRef ref) {
 
 uint32_t load_file(Interp& in, uint16_t name_addr, uint16_t dest, uint32_t max) {
   uint32_t room = 0x10000u - dest;
-  return read_whole(in, name_addr, in.ws.data() + dest, max < room ? max : room);
+  const uint32_t n = max < room ? max : room;
+  return read_whole(in, name_addr, in.ws.overwrite(dest, n), n);
 }
 
 uint32_t load_file_far(Interp& in, uint16_t name_addr, uint16_t segment, uint16_t offset,

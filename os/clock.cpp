@@ -65,7 +65,7 @@ int day_of_week(int year, int month, int day) {
 
 Value time_text(Interp& in) {
   const DosDate d = in.pc.clock.date();
-  uint8_t* s = in.ws.data() + cell::string_accumulator;
+  uint8_t* s = in.ws.overwrite(cell::string_accumulator, 0x100);
   put_name(s, kWeekdays, day_of_week(d.year, d.month, d.day));
   s[3] = '.';
   put_two_digits(s + 4, d.day);

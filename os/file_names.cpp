@@ -64,7 +64,7 @@ ParsedName parse_name(Interp& in, uint16_t addr, bool default_extension) {
   result.end = p;
   if (default_extension && !result.has_extension) {
     if (out >= kPathEnd - 4) raise_os_error(os_error::kBadName);
-    std::memcpy(in.ws.data() + out, ".ZRK", 5);
+    in.ws.write(out, ".ZRK", 5);
   }
   return result;
 }

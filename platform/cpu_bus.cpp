@@ -9,8 +9,13 @@ uint8_t CpuBus::slow_read8(uint32_t a) {
 }
 
 void CpuBus::slow_write8(uint32_t a, uint8_t v) {
-  if (plain_) mem_[a & (kMemorySize - 1)] = v;
-  else pc_.write8(a, v);
+  if (plain_) {
+    a &= kMemorySize - 1;
+    storing(a, v);
+    mem_[a] = v;
+  } else {
+    pc_.write8(a, v);
+  }
 }
 
 uint16_t CpuBus::slow_read16(uint32_t base, uint16_t off) {

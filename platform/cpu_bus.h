@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include "platform/memory_watch.h"
 
 namespace zrk {
 
@@ -15,7 +16,15 @@ class PC;
 class CpuBus {
  public:
   // plain: every address is RAM (test vectors): no EGA window, no ROM.
-  CpuBus(PC& pc, uint8_t* mem, bool plain) : pc_(pc), mem_(mem), plain_(plain) {}
+  // Stores into the 64 KB at watched go through the memory watch.
+  CpuBus(PC& pc, uint8_t* mem, bool plain, MemoryWatch& watch, uint32_t watched)
+      : pc_(pc), mem_(mem), plain_(plain), watch_(watch), watched_(watched) {}
+
+  // Before the byte at linear address a (in plain RAM) becomes v.
+  void storing(uint32_t a, uint8_t v) {
+    const uint32_t w = a - watched_;
+    if (w < 0x10000) [[unlikely]] watch_.store(uint16_t(w), mem_[a], v);
+  }
 
   uint8_t read8(uint32_t base, uint16_t off) {
     uint32_t a = base + off;
@@ -23,8 +32,12 @@ class CpuBus {
   }
   void write8(uint32_t base, uint16_t off, uint8_t v) {
     uint32_t a = base + off;
-    if (a < kDirectEnd) mem_[a] = v;
-    else slow_write8(a, v);
+    if (a < kDirectEnd) {
+      storing(a, v);
+      mem_[a] = v;
+    } else {
+      slow_write8(a, v);
+    }
   }
   uint16_t read16(uint32_t base, uint16_t off) {
     uint32_t a = base + off;
@@ -38,6 +51,8 @@ class CpuBus {
   void write16(uint32_t base, uint16_t off, uint16_t v) {
     uint32_t a = base + off;
     if (a < kDirectEnd - 1 && off != 0xFFFF) {
+      storing(a, uint8_t(v));
+      storing(a + 1, uint8_t(v >> 8));
       std::memcpy(mem_ + a, &v, 2);
       return;
     }
@@ -87,6 +102,8 @@ class CpuBus {
   PC& pc_;
   uint8_t* mem_;
   bool plain_;
+  MemoryWatch& watch_;
+  uint32_t watched_;
 };
 
 }  // namespace zrk

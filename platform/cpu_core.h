@@ -192,6 +192,8 @@ struct CpuCore {
   template <bool W, bool D = false>
   void write(uint32_t seg, uint16_t off, uint16_t v) {
     if constexpr (D) {
+      bus.storing(seg + off, uint8_t(v));
+      if (W) bus.storing(seg + uint16_t(off + 1), uint8_t(v >> 8));
       if (W) CpuBus::write16_in(bus.segment(seg), off, v);
       else bus.segment(seg)[off] = uint8_t(v);
     } else {

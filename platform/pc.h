@@ -9,6 +9,7 @@
 #include "platform/gameport.h"
 #include "platform/keyboard.h"
 #include "platform/linear_address.h"
+#include "platform/memory_watch.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
@@ -32,6 +33,7 @@ constexpr uint16_t rom = 0xF000;        // trap stubs
 }  // namespace seg
 
 constexpr uint32_t kMemorySize = 0x100000;
+constexpr uint32_t kWorkspaceBase = uint32_t(seg::workspace) * 16;
 
 class PC {
  public:
@@ -52,6 +54,15 @@ class PC {
     addr &= 0xFFFFF;
     if ((addr & 0xF0000) == 0xA0000) { video.write_plane(addr - 0xA0000, v); return; }
     if (addr >= rom::rom_start) return;
+    const uint32_t w = addr - kWorkspaceBase;
+    if (w < 0x10000) watch.store(uint16_t(w), mem[addr], v);
+    mem[addr] = v;
+  }
+  // Plain memory (no EGA window): channel buffers.
+  void poke(uint32_t addr, uint8_t v) {
+    addr &= 0xFFFFF;
+    const uint32_t w = addr - kWorkspaceBase;
+    if (w < 0x10000) watch.store(uint16_t(w), mem[addr], v);
     mem[addr] = v;
   }
   uint16_t read16(uint32_t addr) { return uint16_t(read8(addr) | read8(addr + 1) << 8); }
@@ -71,6 +82,7 @@ class PC {
     e[2] = uint8_t(p.segment);
     e[3] = uint8_t(p.segment >> 8);
   }
+  MemoryWatch watch;
 
   // I/O ports: video adapter, PIT/speaker, game port; others read FFh.
   uint8_t in8(uint16_t port);

@@ -130,7 +130,7 @@ Next command_load(Interp& in) {
   const uint32_t room = stack_top(in) > page + kStackMargin ? stack_top(in) - page - kStackMargin : 0;
   // What the load overwrites comes back if the file is not a program.
   const std::vector<uint8_t> before(in.ws.data() + page, in.ws.data() + page + room);
-  const auto restore = [&] { std::copy(before.begin(), before.end(), in.ws.data() + page); };
+  const auto restore = [&] { in.ws.write(page, before.data(), uint32_t(before.size())); };
   uint32_t size;
   try {
     size = load_file(in, cell::string_accumulator, page, room);

@@ -56,7 +56,7 @@ void edit_program_line(Interp& in, uint16_t p) {
   // is checked for room as it goes.
   const int64_t at = int64_t(stack_top(in)) - int64_t(length + 4);
   if (at < int64_t(in.word(cell::free_ptr))) raise_error(kNoRoom);
-  std::memcpy(in.ws.data() + at, tokens, length);
+  in.ws.write(at, tokens, length);
   in.ws[at + length] = kCR;
   in.ws[at + length + 1] = 0;  // the end marker: reaching it ends the run
   in.ws[at + length + 2] = 0xFF;

@@ -41,7 +41,7 @@ std::vector<uint8_t> program_image(Interp& in) {
 void set_program_image(Interp& in, const std::vector<uint8_t>& image) {
   const uint32_t page = in.word(cell::page);
   if (page + image.size() + kStackMargin > stack_top(in)) raise_error(kNoRoom);
-  std::copy(image.begin(), image.end(), in.ws.data() + page);
+  in.ws.write(uint16_t(page), image.data(), uint32_t(image.size()));
   in.set_word(cell::top, uint16_t(page + image.size()));
   clear_variables(in);
 }

@@ -32,7 +32,7 @@ uint8_t mode_colour(uint8_t mode_class, uint8_t logical) {
 
 void text_colour(Interp& in, uint8_t c) {
   const uint8_t v = mode_colour(in.ws[vdu::mode_class], c & 15);
-  uint8_t& attr = in.ws[vdu::text_attr];
+  auto attr = in.ws[vdu::text_attr];
   if (c & 0x80)
     attr = uint8_t((attr & 0x8F) | (v & 7) << 4);
   else

@@ -31,7 +31,7 @@ Cursor read_cursor(Interp& in) {
 
 void place(Interp& in, int column, int row) {
   in.pc.video_bios.set_cursor(page(in), uint8_t(row), uint8_t(column));
-  uint8_t& counter = in.ws[vdu::page_counter];
+  auto counter = in.ws[vdu::page_counter];
   if (counter != 0) {
     const uint8_t lowered = uint8_t((row - top(in)) | 0x80);
     if (lowered < counter) counter = lowered;
@@ -65,7 +65,7 @@ void ctrl_shift_pause(Interp& in) {
 }
 
 void paged_step(Interp& in) {
-  uint8_t& counter = in.ws[vdu::page_counter];
+  auto counter = in.ws[vdu::page_counter];
   if (counter == 0) return;
   --counter;
   if (counter & 0x80) return;

@@ -24,7 +24,7 @@ bool graphics_class(Interp& in) { return in.ws[vdu::mode_class] >= 2; }
 bool text_at_graphics_cursor(Interp& in) { return in.flags() & cell::flag_vdu5; }
 
 void set_flag(Interp& in, uint8_t bit, bool on) {
-  uint8_t& f = in.ws[cell::sys_flags];
+  auto f = in.ws[cell::sys_flags];
   f = on ? uint8_t(f | bit) : uint8_t(f & ~bit);
 }
 
@@ -124,7 +124,7 @@ void printable(Interp& in, uint8_t c) {
 }  // namespace
 
 void vdu_write(Interp& in, uint8_t c) {
-  uint8_t& pending = in.ws[vdu::pending];
+  auto pending = in.ws[vdu::pending];
   if (pending != 0) {
     in.ws[vdu::queue_end - pending] = c;
     if (--pending == 0) run_code(in, in.ws[vdu::code]);

@@ -38,10 +38,10 @@ void pass_on(Interp& in, Registers& r) {
 
 // Steps the envelope of the note at slot by one tick's counts.
 void step_envelope(Interp& in, uint16_t slot) {
-  uint8_t& pitch = in.ws[slot + 1];
-  uint8_t& control = in.ws[slot + 2];
-  uint8_t& tick_count = in.ws[cell::envelope_tick_count];
-  uint8_t& step_count = in.ws[cell::envelope_step_count];
+  auto pitch = in.ws[slot + 1];
+  auto control = in.ws[slot + 2];
+  auto tick_count = in.ws[cell::envelope_tick_count];
+  auto step_count = in.ws[cell::envelope_step_count];
   int budget = kCountsPerTick;
   for (;;) {
     // A section of the envelope: its step length, change and step count.

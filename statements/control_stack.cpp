@@ -72,7 +72,7 @@ void push_local_frame(Interp& in, VarRef ref) {
       in.ws[f + frame::local_data + i] = in.ws[text + i];
     return;
   }
-  const Workspace ws = in.ws;  // a local: stores through ws would reload in.ws
+  Workspace ws = in.ws;  // a local: stores through ws would reload in.ws
   uint8_t exponent = 0;
   uint8_t value[4] = {ws[ref.addr], 0, 0, 0};
   if (ref.type != kTypeByte) {
@@ -101,7 +101,7 @@ void restore_local_frame(Interp& in) {
     drop_frame(in, uint16_t(frame::local_data + length));
     return;
   }
-  const Workspace ws = in.ws;
+  Workspace ws = in.ws;
   const uint8_t value[4] = {ws[f + frame::local_data + 2],
                             ws[f + frame::local_data + 3],
                             ws[f + frame::local_data],

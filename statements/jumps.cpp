@@ -102,8 +102,10 @@ Next statement_on(Interp& in) {
   return goto_line(in, n);
 }
 
-Next statement_if(Interp& in) {
-  if (eval_integer(in) != 0) {
+Next statement_if(Interp& in) { return if_branch(in, eval_integer(in) != 0); }
+
+Next if_branch(Interp& in, bool taken) {
+  if (taken) {
     if (peek_char(in) != tok::kThen) return Next::Statement;
     ++in.ptr;
     return continue_after_keyword(in);

@@ -13,5 +13,7 @@ Next statement_gosub(Interp& in);
 Next statement_return(Interp& in);
 Next statement_on(Interp& in);
 Next statement_if(Interp& in);
+// IF after its condition, with in.ptr after it.
+Next if_branch(Interp& in, bool taken);
 
 }  // namespace zrk

@@ -76,6 +76,11 @@ Next statement_for(Interp& in) {
   if (is_string_type(var.type)) raise_error(kForVariable);
   ++in.ptr;
   store_number(in, var, eval_numeric(in));
+  for_limits(in, var);
+  return Next::Statement;
+}
+
+void for_limits(Interp& in, VarRef var) {
   if (peek_char(in) != tok::kTo) raise_error(kNoTo);
   ++in.ptr;
   Value limit = eval_numeric(in);
@@ -84,29 +89,40 @@ Next statement_for(Interp& in) {
     ++in.ptr;
     step = eval_numeric(in);
   }
+  push_for_frame(in, var, limit, step);
+}
+
+void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step) {
   uint16_t f = push_frame(in, kForFrameSize, kFrameFor);
   in.set_word(uint16_t(f + frame::for_var), var.addr);
   in.set_word(uint16_t(f + frame::for_loop), in.ptr);
   put_frame_value(in, uint16_t(f + frame::for_step), step, var.type);
   put_frame_value(in, uint16_t(f + frame::for_limit), limit, var.type);
-  return Next::Statement;
+}
+
+void next_frame(Interp& in) {
+  unwind_error_local_frames(in);
+  if (top_frame_kind(in) != kFrameFor) raise_error(kNoFor);
+}
+
+bool next_step(Interp& in, bool named, bool known, uint16_t addr) {
+  if (named) match_for_frame(in, known, addr);
+  if (!step_control_variable(in, in.sp)) {
+    in.ptr = in.word(uint16_t(in.sp + frame::for_loop));
+    return true;
+  }
+  drop_frame(in, kForFrameSize);
+  return false;
 }
 
 Next statement_next(Interp& in) {
   for (;;) {
-    unwind_error_local_frames(in);
-    if (top_frame_kind(in) != kFrameFor) raise_error(kNoFor);
+    next_frame(in);
     uint8_t c = peek_char(in);
-    if (!at_statement_end(c) && c != ',') {
-      VarRef var;
-      bool known = variable_ref(in, var) == RefResult::Found;
-      match_for_frame(in, known, var.addr);
-    }
-    if (!step_control_variable(in, in.sp)) {
-      in.ptr = in.word(uint16_t(in.sp + frame::for_loop));
-      return Next::Statement;
-    }
-    drop_frame(in, kForFrameSize);
+    bool named = !at_statement_end(c) && c != ',';
+    VarRef var{};
+    bool known = named && variable_ref(in, var) == RefResult::Found;
+    if (next_step(in, named, known, var.addr)) return Next::Statement;
     if (peek_char(in) != ',') return Next::Statement;
     ++in.ptr;
   }
@@ -119,14 +135,22 @@ Next statement_repeat(Interp& in) {
 }
 
 Next statement_until(Interp& in) {
+  until_frame(in);
+  until_branch(in, eval_integer(in) != 0);
+  return Next::Statement;
+}
+
+void until_frame(Interp& in) {
   unwind_error_local_frames(in);
   if (top_frame_kind(in) != kFrameRepeat) raise_error(kNoRepeat);
-  if (eval_integer(in) == 0) {
+}
+
+void until_branch(Interp& in, bool done) {
+  if (!done) {
     in.ptr = in.word(uint16_t(in.sp + frame::position));
   } else {
     drop_frame(in, kReturnFrameSize);
   }
-  return Next::Statement;
 }
 
 }  // namespace zrk

@@ -28,13 +28,14 @@ void tab_to_column(Interp& in, uint8_t x) {
 
 // The value's text is built in the string accumulator and printed from there.
 void print_value(Interp& in, const Value& v, uint8_t field_width, bool hex) {
-  char* text = reinterpret_cast<char*>(in.ws.data() + cell::string_accumulator);
+  const char* text = reinterpret_cast<const char*>(in.ws.data() + cell::string_accumulator);
   int length;
   if (v.is_string()) {
     length = copy_to_accumulator(in, v).str_len;
   } else {
-    length = hex ? format_hex(to_integer(v), text)
-                 : format_number(v, in.dword(cell::at_percent), text);
+    char* out = reinterpret_cast<char*>(in.ws.overwrite(cell::string_accumulator, 0x100));
+    length = hex ? format_hex(to_integer(v), out)
+                 : format_number(v, in.dword(cell::at_percent), out);
     if (field_width > length) print_spaces(in, field_width - length);
   }
   for (int i = 0; i < length; ++i) print_char(in, uint8_t(text[i]));

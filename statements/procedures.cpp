@@ -96,54 +96,6 @@ void scan_definitions(Interp& in) {
   }
 }
 
-// Pending arguments on the control stack: variable address, type, string
-// length, then the five number bytes or the characters.
-constexpr uint16_t kArgHeader = 4;
-
-void push_argument(Interp& in, VarRef formal, const Value& v) {
-  stack_space_check(in);
-  // Locals: stores through ws would otherwise make the compiler reload in.ws and in.sp.
-  const Workspace ws = in.ws;
-  uint16_t sp;
-  if (v.is_string()) {
-    sp = uint16_t(in.sp - kArgHeader - v.str_len);
-    for (uint16_t i = 0; i < v.str_len; ++i)
-      ws[sp + kArgHeader + i] = ws[v.str_addr + i];
-    ws[sp + 3] = v.str_len;
-  } else {
-    sp = uint16_t(in.sp - kArgHeader - 5);
-    uint8_t bytes[5];
-    pack_real(v, bytes);
-    for (uint16_t i = 0; i < 5; ++i) ws[sp + kArgHeader + i] = bytes[i];
-    ws[sp + 3] = 0;
-  }
-  in.sp = sp;
-  ws[sp] = uint8_t(formal.addr);
-  ws[sp + 1] = uint8_t(formal.addr >> 8);
-  ws[sp + 2] = formal.type;
-}
-
-void assign_top_argument(Interp& in) {
-  VarRef formal{in.word(in.sp), in.ws[in.sp + 2]};
-  uint16_t data = uint16_t(in.sp + kArgHeader);
-  if (is_string_type(formal.type)) {
-    uint8_t len = in.ws[in.sp + 3];
-    store_value(in, formal, Value::of_string(data, len));
-    drop_frame(in, uint16_t(kArgHeader + len));
-  } else {
-    Value v;
-    if (in.ws[data + 4] == 0) {
-      v = Value::of_int(int32_t(in.dword(data)));  // the integer form needs no unpacking
-    } else {
-      uint8_t bytes[5];
-      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[data + i];
-      v = unpack_real(bytes);
-    }
-    store_number(in, formal, v);
-    drop_frame(in, uint16_t(kArgHeader + 5));
-  }
-}
-
 uint16_t skip_spaces_at(const Interp& in, uint16_t p) {
   while (in.ws[p] == ' ') ++p;
   return p;
@@ -176,7 +128,7 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
   }
   uint16_t def = in.word(value);
 
-  call.frame = push_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
+  call.frame = push_call_frame(in, is_fn);
   call.body = def;
   call.after = end;
   uint16_t site = skip_spaces_at(in, end);
@@ -220,12 +172,68 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
 
 }  // namespace
 
+// Pending arguments on the control stack: variable address, type, string
+// length, then the five number bytes or the characters.
+constexpr uint16_t kArgHeader = 4;
+
+void push_argument(Interp& in, VarRef formal, const Value& v) {
+  stack_space_check(in);
+  // Locals: stores through ws would otherwise make the compiler reload in.ws and in.sp.
+  Workspace ws = in.ws;
+  uint16_t sp;
+  if (v.is_string()) {
+    sp = uint16_t(in.sp - kArgHeader - v.str_len);
+    for (uint16_t i = 0; i < v.str_len; ++i)
+      ws[uint16_t(sp + kArgHeader + i)] = ws[uint16_t(v.str_addr + i)];
+    ws[uint16_t(sp + 3)] = v.str_len;
+  } else {
+    sp = uint16_t(in.sp - kArgHeader - 5);
+    uint8_t bytes[5];
+    pack_real(v, bytes);
+    for (uint16_t i = 0; i < 5; ++i) ws[uint16_t(sp + kArgHeader + i)] = bytes[i];
+    ws[uint16_t(sp + 3)] = 0;
+  }
+  in.sp = sp;
+  ws[sp] = uint8_t(formal.addr);
+  ws[uint16_t(sp + 1)] = uint8_t(formal.addr >> 8);
+  ws[uint16_t(sp + 2)] = formal.type;
+}
+
+void assign_top_argument(Interp& in) {
+  VarRef formal{in.word(in.sp), in.ws[uint16_t(in.sp + 2)]};
+  uint16_t data = uint16_t(in.sp + kArgHeader);
+  if (is_string_type(formal.type)) {
+    uint8_t len = in.ws[uint16_t(in.sp + 3)];
+    store_value(in, formal, Value::of_string(data, len));
+    drop_frame(in, uint16_t(kArgHeader + len));
+  } else {
+    Value v;
+    if (in.ws[uint16_t(data + 4)] == 0) {
+      v = Value::of_int(int32_t(in.dword(data)));  // the integer form needs no unpacking
+    } else {
+      uint8_t bytes[5];
+      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
+      v = unpack_real(bytes);
+    }
+    store_number(in, formal, v);
+    drop_frame(in, uint16_t(kArgHeader + 5));
+  }
+}
+
+uint16_t push_call_frame(Interp& in, bool is_fn) {
+  return push_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
+}
+
 Value call_function(Interp& in) {
   if (native_stack_exhausted(in)) raise_error(kNoRoom);
   Call call;
   enter_call(in, true, call);
-  in.set_word(uint16_t(call.frame + frame::position), call.after);
-  in.ptr = call.body;
+  return run_function_body(in, call.frame, call.after, call.body);
+}
+
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body) {
+  in.set_word(uint16_t(frame + frame::position), after);
+  in.ptr = body;
   DepthGuard guard(in);
   for (;;) {
     try {
@@ -235,14 +243,15 @@ Value call_function(Interp& in) {
       // An ON ERROR LOCAL of this body (or of one it called) keeps this
       // call's frame: the handler runs here, inside the function.
       uint16_t mark = in.word(cell::error_stack_mark);
-      if (mark == 0 || mark >= call.frame) throw;
+      if (mark == 0 || mark >= frame) throw;
       if (!take_error(in, e)) untrapped_error(in);
     }
   }
 }
 
-void return_from_function(Interp& in) {
-  Value v = eval_expression(in);
+void return_from_function(Interp& in) { return_value(in, eval_expression(in)); }
+
+void return_value(Interp& in, Value v) {
   if (v.is_string()) v = copy_to_accumulator(in, v);
   if (unwind_locals(in) != kFrameFn || in.fn_depth == 0) raise_error(kNoFn);
   uint16_t pos = in.word(uint16_t(in.sp + frame::position));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "core/interp.h"
 #include "core/value.h"
+#include "memory/variables.h"
 
 namespace zrk {
 
@@ -18,6 +19,20 @@ Value call_function(Interp& in);
 // and stmt_ptr to the call's return position. The statement loop returns
 // to call_function after it. Raises "No FN" outside a function body.
 void return_from_function(Interp& in);
+// The steps of a call whose definition and formals are already known (a
+// decoded call site), in the order the call makes them: the ProcFrame or
+// FnFrame; a LocalFrame for each formal (push_local_frame); each argument
+// pending with its formal; then each pending argument assigned, the last
+// first.
+uint16_t push_call_frame(Interp& in, bool is_fn);
+void push_argument(Interp& in, VarRef formal, const Value& v);
+void assign_top_argument(Interp& in);
+// FN: the FnFrame's return position set, the body run from in.ptr = body
+// until its "="; the result.
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body);
+
+// "=" after its expression.
+void return_value(Interp& in, Value v);
 
 // PROC call from an ON ... PROC list: in.ptr just after the chosen PROC
 // token; the procedure returns to the end of the ON statement.

@@ -16,6 +16,7 @@ void install_handlers(Interp& in) {
   install_sound_handlers(in);
   install_machine_code_handlers(in);
   install_assembler_handlers(in);
+  install_decoded(in);
 }
 
 }  // namespace zrk

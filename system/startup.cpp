@@ -85,7 +85,7 @@ void start_up(Interp& in) {
   int tail_length = psp[kTailOffset];
   if (tail_length > kMaxTailLength) tail_length = kMaxTailLength;
   const uint32_t switch_value =
-      copy_command_tail(psp + kTailOffset + 1, tail_length, in.ws.data() + cell::string_accumulator);
+      copy_command_tail(psp + kTailOffset + 1, tail_length, in.ws.overwrite(cell::string_accumulator, 0x100));
 
   // The block always fits in the virtual PC's memory, so the request is
   // granted. A size too small for the bound program and the stack margin

@@ -66,7 +66,8 @@ bool as_tokenized_program(const std::vector<uint8_t>& bytes, std::vector<uint8_t
   if (bytes.empty() || bytes.size() > 0x10000) return false;
   std::vector<uint8_t> ws(0x10000 + 3, 0);
   std::copy(bytes.begin(), bytes.end(), ws.begin());
-  const uint16_t top = program_end(Workspace(ws.data()), 0);
+  MemoryWatch scratch;  // the copy is read, never decoded
+  const uint16_t top = program_end(Workspace(ws.data(), scratch), 0);
   // The file must end at the end marker: its zero byte, or all three bytes.
   if (top == 0 || (bytes.size() != top && bytes.size() != size_t(top) - 2)) return false;
   if (bytes.size() == top && (bytes[top - 2] != 0xFF || bytes[top - 1] != 0xFF)) return false;

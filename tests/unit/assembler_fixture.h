@@ -23,7 +23,7 @@ class AssemblerTest : public EvalTest {
   void load(const std::string& listing) {
     const ListingResult r = tokenize_listing(listing);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    std::memcpy(in.ws.data() + kText, r.program.data(), r.program.size());
+    in.ws.write(kText, r.program.data(), r.program.size());
     ASSERT_LT(kText + r.program.size(), size_t(kHeap));
     in.set_word(cell::top, uint16_t(kText + r.program.size()));
     in.set_dword(cell::resident_int('P'), kCode);
@@ -44,7 +44,7 @@ class AssemblerTest : public EvalTest {
     std::string s;
     for (uint16_t a = from; a != in.word(cell::resident_int('P')); ++a) {
       char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", in.ws[a]);
+      std::snprintf(hex, sizeof hex, "%02X", unsigned(in.ws[a]));
       if (!s.empty()) s += ' ';
       s += hex;
     }

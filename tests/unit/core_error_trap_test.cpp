@@ -21,7 +21,7 @@ class ErrorTrap : public test::InterpTest {
   void on_error(const std::string& rest) {
     const ListingResult r = tokenize_listing("10 ON ERROR" + rest + "\n20 X\n");
     ASSERT_EQ(r.error, "");
-    std::memcpy(in.ws.data() + 0x900, r.program.data(), r.program.size());
+    in.ws.write(0x900, r.program.data(), r.program.size());
     in.ptr = 0x903 + 3;  // ON, space, ERROR
   }
 };
@@ -53,7 +53,7 @@ TEST_F(ErrorTrap, OnErrorFormsSetTheCells) {
 
 TEST_F(ErrorTrap, TakingAnError) {
   const ListingResult r = tokenize_listing("10 A=1\n20 B=2\n");
-  std::memcpy(in.ws.data() + 0x900, r.program.data(), r.program.size());
+  in.ws.write(0x900, r.program.data(), r.program.size());
   in.set_word(cell::stmt_ptr, 0x908);  // inside line 20
   in.sp = 0x8000;
 

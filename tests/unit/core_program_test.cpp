@@ -24,7 +24,7 @@ class ProgramStore : public ::testing::Test {
   void load(const std::string& listing) {
     const ListingResult r = tokenize_listing(listing);
     ASSERT_EQ(r.error, "");
-    std::memcpy(in.ws.data() + kPage, r.program.data(), r.program.size());
+    in.ws.write(kPage, r.program.data(), r.program.size());
     in.set_word(cell::page, kPage);
   }
 };
@@ -90,18 +90,19 @@ TEST_F(ProgramStore, CheckProgramSetsTopAndCompletesTheEndMarker) {
 
 TEST(ProgramEnd, MalformedStores) {
   std::unique_ptr<uint8_t[]> ws(new uint8_t[0x10000]());
+  auto watch = std::make_unique<MemoryWatch>();
   const uint8_t good[] = {5, 10, 0, 'X', 13, 0, 0xFF, 0xFF};
   std::memcpy(ws.get() + 0x900, good, sizeof good);
-  EXPECT_EQ(program_end(Workspace(ws.get()), 0x900), 0x908);
+  EXPECT_EQ(program_end(Workspace(ws.get(), *watch), 0x900), 0x908);
   ws[0x904] = ':';  // the line no longer ends with CR
-  EXPECT_EQ(program_end(Workspace(ws.get()), 0x900), 0);
+  EXPECT_EQ(program_end(Workspace(ws.get(), *watch), 0x900), 0);
   // Lines that never reach a zero length byte: stopped at the end of the workspace.
   std::memset(ws.get(), 13, 0x10000);
-  EXPECT_EQ(program_end(Workspace(ws.get()), 0x900), 0);
+  EXPECT_EQ(program_end(Workspace(ws.get(), *watch), 0x900), 0);
   // The order of line numbers is not checked.
   const uint8_t unordered[] = {5, 20, 0, 'X', 13, 5, 10, 0, 'Y', 13, 0};
   std::memcpy(ws.get() + 0x900, unordered, sizeof unordered);
-  EXPECT_EQ(program_end(Workspace(ws.get()), 0x900), 0x90D);
+  EXPECT_EQ(program_end(Workspace(ws.get(), *watch), 0x900), 0x90D);
 }
 
 TEST(LineNumberToken, EncodesAndDecodesEveryNumber) {

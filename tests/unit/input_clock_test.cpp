@@ -69,7 +69,7 @@ TEST_F(TimeReadingTest, AssigningTheTextBackSetsTheSameDateAndTime) {
   at(1997, 1, 11, 9, 5, 0);
   const std::string before = text();
   at(2010, 6, 1, 17, 0, 0);
-  std::memcpy(in.ws.data() + 0x3000, before.data(), before.size());
+  in.ws.write(0x3000, before.data(), before.size());
   set_time_text(in, Value::of_string(0x3000, uint8_t(before.size())));
   EXPECT_EQ(text(), before);
 }

@@ -140,8 +140,8 @@ TEST_F(InputTest, VectorsCanHoldMachineCode) {
   const uint8_t rdch_code[] = {0xB8, 'Q', 0x00, 0xCB};                  // MOV AX,'Q'; RETF
   const uint8_t inkey_code[] = {0x3D, 0x05, 0x00, 0x73, 0x02, 0xF8, 0xCB,  // CMP AX,5; JNC +2; CLC; RETF
                                 0xB0, 'k', 0xF9, 0xCB};                    // MOV AL,'k'; STC; RETF
-  std::memcpy(in.ws.data() + 0x3000, rdch_code, sizeof rdch_code);
-  std::memcpy(in.ws.data() + 0x3010, inkey_code, sizeof inkey_code);
+  in.ws.write(0x3000, rdch_code, sizeof rdch_code);
+  in.ws.write(0x3010, inkey_code, sizeof inkey_code);
   in.set_word(cell::rdch_vector, 0x3000);
   in.set_word(cell::rdch_vector + 2, seg::workspace);
   in.set_word(cell::inkey_vector, 0x3010);

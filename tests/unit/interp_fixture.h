@@ -22,7 +22,7 @@ constexpr uint16_t kText = 0x900;
 constexpr uint16_t kHeap = 0x2000;
 
 inline void prepare_interp(Interp& in) {
-  std::memset(in.ws.data(), 0, 0x10000);
+  std::memset(in.ws.overwrite(0, 0x10000), 0, 0x10000);
   in.set_dword(cell::at_percent, 0x90A);
   in.ws[cell::opt_flags] = 0x37;
   in.set_word(cell::page, kText);

@@ -138,7 +138,7 @@ TEST_F(EvalTest, DollarStrings) {
   run("$&3000=\"\"");
   EXPECT_EQ(in.ws[0x3000], '\r');
   EXPECT_EQ(in.ws[0x3001], 'B');
-  std::memset(in.ws.data() + 0x4000, 'x', 300);
+  std::memset(in.ws.overwrite(0x4000, 300), 'x', 300);
   Value v = eval("$&4000");
   EXPECT_EQ(v.str_len, 255);
   EXPECT_EQ(v.str_addr, 0x100);
@@ -148,7 +148,7 @@ TEST_F(EvalTest, DollarStrings) {
   EXPECT_EQ(bytes(0x0000, 3), "CD\r");
   EXPECT_EQ(text(eval("$&FFFE")), "ABCD");
   // A source overlapping the accumulator is copied intact.
-  std::memcpy(in.ws.data() + 0xF0, "0123456789abcdefghij\r", 21);
+  in.ws.write(0xF0, "0123456789abcdefghij\r", 21);
   EXPECT_EQ(text(eval("$&F0")), "0123456789abcdefghij");
 }
 

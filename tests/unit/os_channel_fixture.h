@@ -27,7 +27,7 @@ class ChannelTest : public DriveTest {
 
   // Writes text, CR-ended, at kText and returns its address.
   uint16_t text(const std::string& s) {
-    std::memcpy(in.ws.data() + kText, s.data(), s.size());
+    in.ws.write(kText, s.data(), s.size());
     in.ws[kText + s.size()] = 0x0D;
     return kText;
   }

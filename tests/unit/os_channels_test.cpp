@@ -233,7 +233,7 @@ TEST_F(Channels, RecordsOfPrintAndInput) {
   VarRef s{0x6000, kTypeStringAt}, i{0x6100, kTypeInteger}, n{0x6110, kTypeInteger},
       r{0x6120, kTypeReal}, e{0x6200, kTypeStringAt};
   for (VarRef ref : {s, i, n, r, e}) channel_read_into(in, h, ref);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(in.ws.data() + 0x6000), 3), "AB\r");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x6000), 3), "AB\r");
   EXPECT_EQ(int32_t(in.dword(0x6100)), 3);
   EXPECT_EQ(int32_t(in.dword(0x6110)), -2);
   EXPECT_EQ(std::memcmp(in.ws.data() + 0x6120, packed, 5), 0);
@@ -247,17 +247,17 @@ TEST_F(Channels, StringRecordWithoutCrTakes256Bytes) {
   channel_read_into(in, h, s);
   EXPECT_EQ(in.ws[0x6000], 0x0D);  // 256 bytes read as the empty string
   channel_read_into(in, h, s);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(in.ws.data() + 0x6000), 5), "tail\r");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x6000), 5), "tail\r");
 }
 
 TEST_F(Channels, LoadAndSaveWholeFiles) {
   put_file("PROG.ZRK", "hello");
   EXPECT_EQ(load_file(in, text("PROG"), 0x4000, 100), 5u);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(in.ws.data() + 0x4000), 5), "hello");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.ws.data() + 0x4000), 5), "hello");
   EXPECT_EQ(load_file(in, text("PROG"), 0x4000, 3), 3u);
   EXPECT_EQ(error_of([&] { load_file(in, text("NONE"), 0x4000, 10); }), os_error::kFileNotFound);
   EXPECT_FALSE(in.pc.dos.is_open(5));  // the file was closed
-  std::memcpy(in.ws.data() + 0x900, "0123456789", 10);
+  in.ws.write(0x900, "0123456789", 10);
   save_file(in, text("OUT"), seg::workspace, 0x902, 4);
   EXPECT_EQ(file_text("OUT.ZRK"), "2345");
   EXPECT_EQ(load_file_far(in, text("OUT"), 0x2000, 0x0010, 100), 4u);

@@ -18,10 +18,10 @@ class SoundTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     pc->timer.reset();
-    std::memcpy(in.ws.data() + cell::saved_int1c, pc->mem + 0x1C * 4, 4);  // as start-up saves it
+    in.ws.write(cell::saved_int1c, pc->mem + 0x1C * 4, 4);  // as start-up saves it
   }
   void run(Next (*statement)(Interp&), const std::string& args) {
-    std::memcpy(in.ws.data() + 0x900, args.data(), args.size());
+    in.ws.write(0x900, args.data(), args.size());
     in.ws[0x900 + args.size()] = 13;
     in.ptr = 0x900;
     statement(in);
@@ -135,7 +135,7 @@ TEST_F(SoundTest, EnvelopeWithoutRepeatHoldsItsLastPitch) {
 TEST_F(SoundTest, TicksArePassedOnToTheSavedVector) {
   // INC BYTE CS:[3100h]; IRET
   const uint8_t code[] = {0x2E, 0xFE, 0x06, 0x00, 0x31, 0xCF};
-  std::memcpy(in.ws.data() + 0x3000, code, sizeof code);
+  in.ws.write(0x3000, code, sizeof code);
   in.set_word(cell::saved_int1c, 0x3000);
   in.set_word(cell::saved_int1c + 2, seg::workspace);
   sound("1,-15,52,1");

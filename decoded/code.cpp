@@ -1,0 +1,241 @@
+#include "decoded/code.h"
+
+#include <vector>
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "decoded/forms.h"
+#include "decoded/store.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "expr/operators.h"
+#include "expr/pending.h"
+#include "expr/string_functions.h"
+#include "memory/strings.h"
+#include "memory/variables.h"
+
+namespace zrk::decoded {
+
+namespace {
+
+void emit(std::vector<Instr>& out, const Node* n) {
+  Instr i{};
+  switch (n->kind) {
+    case Kind::Constant: i.op = Op::Constant; i.value = &n->value; break;
+    case Kind::IntVar: i.op = Op::IntVar; i.addr = n->addr; break;
+    case Kind::RealVar: i.op = Op::RealVar; i.addr = n->addr; break;
+    case Kind::StringVar: i.op = Op::StringVar; i.addr = n->addr; break;
+    case Kind::StringLiteral: i.op = Op::StringLiteral; i.bytes = n->bytes; i.code = n->type; break;
+    case Kind::Bracket: emit(out, n->kids[0]); return;
+    case Kind::Negate: emit(out, n->kids[0]); i.op = Op::Negate; break;
+    case Kind::Numeric: emit(out, n->kids[0]); i.op = Op::Numeric; i.numeric = n->numeric; break;
+    case Kind::Len: emit(out, n->kids[0]); i.op = Op::Len; break;
+    case Kind::Asc: emit(out, n->kids[0]); i.op = Op::Asc; break;
+    case Kind::Chr: emit(out, n->kids[0]); i.op = Op::Chr; break;
+    case Kind::Chain:
+      emit(out, n->kids[0]);
+      for (int t = 0; t < n->count; ++t) {
+        const Term& term = n->terms[t];
+        const Node* right = n->kids[t + 1];
+        if (!term.string && (right->kind == Kind::Constant || right->kind == Kind::IntVar)) {
+          Instr fused{};
+          fused.code = term.code;
+          if (right->kind == Kind::Constant) {
+            fused.op = Op::BinaryConstant;
+            fused.value = &right->value;
+          } else {
+            fused.op = Op::BinaryIntVar;
+            fused.addr = right->addr;
+          }
+          out.push_back(fused);
+          continue;
+        }
+        Instr pend{};
+        pend.op = term.string ? Op::PendString : Op::Pend;
+        pend.code = term.code;
+        out.push_back(pend);
+        emit(out, n->kids[t + 1]);
+        Instr apply{};
+        apply.op = !term.string ? Op::Binary
+                   : term.code == kOpAdd ? Op::Concatenate : Op::CompareStrings;
+        apply.code = term.code;
+        out.push_back(apply);
+      }
+      return;
+    case Kind::Left:
+    case Kind::Right:
+    case Kind::Mid: {
+      emit(out, n->kids[0]);
+      out.push_back(Instr{Op::PendString, 0, 0, 0, {}});
+      emit(out, n->kids[1]);
+      i.op = n->kind == Kind::Left ? Op::Left : n->kind == Kind::Right ? Op::Right : Op::Mid;
+      if (n->kind == Kind::Mid && n->count == 3) {
+        out.push_back(i);
+        out.push_back(Instr{Op::PendString, 0, 0, 0, {}});
+        emit(out, n->kids[2]);
+        i.op = Op::LeftOfPending;
+      }
+      break;
+    }
+    case Kind::Element:
+      out.push_back(Instr{Op::ElementBegin, 0, 0, n->addr, {}});
+      for (uint8_t s = 0; s < n->count; ++s) {
+        if (s > 0) out.push_back(Instr{Op::ElementNext, s, 0, 0, {}});
+        emit(out, n->kids[s]);
+        out.push_back(Instr{Op::ElementIndex, s, 0, 0, {}});
+      }
+      i.op = Op::ElementLoad;
+      i.code = n->count;
+      i.type = n->type;
+      break;
+    case Kind::FnCall:
+      break;  // not compiled: the nodes run it
+  }
+  out.push_back(i);
+}
+
+int32_t integer(const Value& v) {
+  if (v.is_int()) return v.integer;
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return to_integer(v);
+}
+
+struct Subscripting {
+  uint16_t array;
+  uint8_t dimensions;
+  uint32_t offset;
+};
+
+// What run_code holds at once.
+constexpr int kMaxPending = 128;
+constexpr int kMaxSubscripting = 16;
+
+bool fits(const std::vector<Instr>& code) {
+  int pending = 0, elements = 0;
+  for (const Instr& i : code) {
+    if (i.op == Op::Pend && ++pending > kMaxPending) return false;
+    if (i.op == Op::Binary) --pending;
+    if (i.op == Op::ElementBegin && ++elements > kMaxSubscripting) return false;
+    if (i.op == Op::ElementLoad || i.op == Op::ElementAddress) --elements;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Instr* compile(Store& store, const Node* n, bool address) {
+  std::vector<Instr> out;
+  emit(out, n);
+  out.push_back(Instr{});
+  if (!fits(out)) return nullptr;
+  if (address) out[out.size() - 2].op = Op::ElementAddress;
+  void* m = store.allocate(sizeof(Instr) * out.size());
+  if (m == nullptr) return nullptr;
+  Instr* code = static_cast<Instr*>(m);
+  for (size_t i = 0; i < out.size(); ++i) code[i] = out[i];
+  return code;
+}
+
+Value run_code(Interp& in, const Instr* pc) {
+  Value acc{};
+  Value pending[kMaxPending];
+  int top = 0;
+  Subscripting elements[kMaxSubscripting];
+  int depth = 0;
+  for (;; ++pc) {
+    switch (pc->op) {
+      case Op::End: return acc;
+      case Op::Constant: acc = *pc->value; break;
+      case Op::IntVar: acc = Value::of_int(int32_t(in.dword(pc->addr))); break;
+      case Op::RealVar: acc = load_value(in, VarRef{pc->addr, kTypeReal}); break;
+      case Op::StringVar: acc = load_value(in, VarRef{pc->addr, kTypeStringVar}); break;
+      case Op::StringLiteral:
+        for (uint8_t i = 0; i < pc->code; ++i) in.ws[uint16_t(kAccumulator + i)] = pc->bytes[i];
+        acc = Value::of_string(kAccumulator, pc->code);
+        break;
+      case Op::Pend:
+        push_number(in, acc);
+        pending[top++] = acc;
+        break;
+      case Op::Binary: {
+        Value left = pending[--top];
+        in.sp = uint16_t(in.sp + kPendingNumberSize);
+        if (acc.is_string()) raise_error(kTypeMismatch);
+        apply_in_place(in, pc->code, left, acc);
+        acc = left;
+        break;
+      }
+      case Op::BinaryConstant:
+      case Op::BinaryIntVar: {
+        push_number(in, acc);
+        const Value right = pc->op == Op::BinaryConstant ? *pc->value
+                                                         : Value::of_int(int32_t(in.dword(pc->addr)));
+        in.sp = uint16_t(in.sp + kPendingNumberSize);
+        apply_in_place(in, pc->code, acc, right);
+        break;
+      }
+      case Op::PendString: push_pending_string(in, acc, pc->code); break;
+      case Op::Concatenate: acc = finish_concatenation(in, acc); break;
+      case Op::CompareStrings: acc = finish_string_compare(in, acc, pc->code); break;
+      case Op::Negate:
+        if (acc.is_string()) raise_error(kTypeMismatch);
+        if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
+        else acc.real.negative = !acc.real.negative;
+        break;
+      case Op::Numeric: acc = pc->numeric(acc); break;
+      case Op::Len: acc = Value::of_int(acc.str_len); break;
+      case Op::Asc: acc = asc_of(in, acc); break;
+      case Op::Chr: acc = chr_of(in, integer(acc)); break;
+      case Op::Left: {
+        const uint8_t n = uint8_t(integer(acc));
+        acc = left_of(pop_pending_string(in), n);
+        break;
+      }
+      case Op::Right: {
+        const uint8_t n = uint8_t(integer(acc));
+        acc = right_of(in, pop_pending_string(in), n);
+        break;
+      }
+      case Op::Mid: {
+        const uint8_t p = uint8_t(integer(acc));
+        acc = mid_from(in, pop_pending_string(in), p);
+        break;
+      }
+      case Op::LeftOfPending: {
+        const uint8_t n = uint8_t(integer(acc));
+        acc = left_of(pop_pending_string(in), n);
+        break;
+      }
+      // As element_address reads the subscripts from the text.
+      case Op::ElementBegin: {
+        const uint8_t k = in.ws[pc->addr];
+        if (k == 0) raise_error(kArray);
+        elements[depth++] = Subscripting{pc->addr, k, 0};
+        break;
+      }
+      case Op::ElementNext:
+        if (pc->code >= elements[depth - 1].dimensions) raise_error(kMissingBracket);
+        break;
+      case Op::ElementIndex: {
+        const int32_t s = integer(acc);
+        Subscripting& e = elements[depth - 1];
+        const uint16_t size = in.word(uint16_t(e.array + 1 + 2 * pc->code));
+        if (s < 0 || s >= size) raise_error(kSubscript);
+        e.offset = e.offset * size + uint32_t(s);
+        break;
+      }
+      case Op::ElementLoad:
+      case Op::ElementAddress: {
+        const Subscripting e = elements[--depth];
+        if (e.dimensions > pc->code) raise_error(kMissingComma);
+        const uint16_t addr = uint16_t(e.array + 1 + 2 * e.dimensions +
+                                       e.offset * (pc->type == kTypeReal ? 5 : 4));
+        acc = pc->op == Op::ElementLoad ? load_value(in, VarRef{addr, pc->type})
+                                        : Value::of_int(addr);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace zrk::decoded

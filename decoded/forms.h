@@ -1,0 +1,119 @@
+// Decoded forms: a statement read once from the tokenized text into nodes
+// with the names resolved to value addresses, constants converted, jump
+// targets found and operator precedence settled. Running a form makes the
+// same workspace stores in the same order as the evaluator and the
+// statement handlers do on the text.
+#pragma once
+#include <cstdint>
+#include "core/value.h"
+#include "memory/variables.h"
+
+namespace zrk::decoded {
+
+struct Instr;
+struct Call;
+
+enum class Kind : uint8_t {
+  // Expression nodes
+  Constant,       // value
+  StringLiteral,  // bytes copied into the accumulator
+  IntVar,         // the integer at addr
+  RealVar,        // the real variable at addr
+  StringVar,      // the string descriptor at addr
+  Element,        // array element: value address addr, element type, subscripts
+  Negate,         // unary minus of kids[0]
+  Bracket,        // "(" kids[0] ")"
+  Chain,          // kids[0], then (terms[i], kids[i + 1]) left to right
+  FnCall,         // a FN call through the function handler; the text may change
+  Numeric,        // numeric(kids[0]): a function of one numeric factor
+  Len, Asc, Chr,  // of the factor kids[0]
+  Left, Right, Mid,  // "(" string, count [, count] ")"
+};
+
+// One binary operator of a chain.
+struct Term {
+  uint8_t code;
+  uint8_t level;
+  uint8_t highest;  // the highest level a later operator of the chain may have
+  bool string;      // the left operand is a string
+};
+
+struct Node {
+  Kind kind;
+  uint8_t type;   // Element: element type; Chain: the lowest level; StringLiteral: length
+  uint8_t count;  // Chain: terms; Element: subscripts; Mid: 2 or 3 arguments
+  bool callout;   // a FnCall is inside: the text may change while it runs
+  bool string;    // the result is a string (as decoded; a FnCall can surprise)
+  uint16_t pending;  // the most bytes it leaves pending on the control stack at once
+  uint16_t addr;  // variables and arrays: value address; FnCall: text after the token
+  Value value;    // Constant
+  union {
+    Value (*numeric)(const Value&);  // Numeric
+    const uint8_t* bytes;            // StringLiteral
+    const Call* call;                // FnCall with its definition (else null: the handler)
+  };
+  Node** kids;
+  const Term* terms;
+};
+
+enum class StatementKind : uint8_t {
+  EndOfLine,  // CR: the next line
+  Let,        // target = kids[0]
+  If,
+  For,
+  Next,
+  Repeat,
+  Until,
+  Goto,
+  Gosub,
+  Return,
+  Endproc,
+  FnReturn,   // "=" expression
+  Proc,       // PROC name [(arguments)]
+};
+
+// A PROC or FN call site with its definition.
+struct Call {
+  uint16_t body;   // where the body starts
+  uint16_t after;  // the call site after its name or argument list
+  uint8_t count;   // formals, one argument each
+  VarRef* formals;
+  Node** args;
+  const Instr** code;  // the arguments as code, where they fit
+};
+
+// An assignment target or loop variable.
+struct Target {
+  uint16_t addr;  // value address (Element: the array's)
+  uint8_t type;
+  Node* element;  // an array element, else null
+};
+
+struct NextItem {
+  bool named;
+  uint16_t addr;
+};
+
+struct Statement {
+  StatementKind kind;
+  bool callout;        // a FnCall is inside
+  uint16_t pending;    // the most bytes its expressions leave pending at once
+  uint16_t start;      // where the handler starts reading (after the keyword)
+  uint16_t end;        // in.ptr after the statement
+  uint16_t after_start;  // For: in.ptr after the start value
+  Target target;       // Let, For
+  Node* expr[3];       // Let: value; If/Until/FnReturn: condition or value; For: start, limit, step
+  // The same as code, where they hold no FN call.
+  const Instr* target_code;
+  const Instr* code[3];
+  // If: where each branch goes on.
+  uint16_t then_ptr, else_ptr;
+  uint8_t then_kind, else_kind;  // 0: next statement at *_ptr, 1: line at *_ptr
+  // Goto/Gosub: the line's length byte; Next: the items.
+  uint16_t line;
+  uint8_t items;
+  NextItem item[4];
+  Call* call;  // Proc
+};
+
+}  // namespace zrk::decoded

@@ -1,0 +1,330 @@
+#include "decoded/run.h"
+
+#include "core/errors.h"
+#include "core/interp.h"
+#include "core/loop.h"
+#include "decoded/code.h"
+#include "decoded/forms.h"
+#include "decoded/store.h"
+#include "expr/arith.h"
+#include "expr/eval.h"
+#include "expr/operators.h"
+#include "expr/pending.h"
+#include "expr/string_functions.h"
+#include "memory/strings.h"
+#include "memory/variables.h"
+#include "platform/memory_watch.h"
+#include "statements/control_stack.h"
+#include "statements/jumps.h"
+#include "statements/loops.h"
+#include "statements/procedures.h"
+#include "core/tokens.h"
+#include "core/stack_space.h"
+
+namespace zrk::decoded {
+
+namespace {
+
+constexpr uint8_t kFnHandler = tok::kFn - tok::kFirstFunction;
+
+// One statement's run. Once a FN call has changed a byte the form was built
+// from (or returned the other type), `general` is set and every node still
+// running finishes from in.ptr through the evaluator, as the text reads now.
+struct Run {
+  Interp& in;
+  uint32_t drops;
+  bool general;
+  // Whether every factor checks the room on the stack as the evaluator does;
+  // not needed when the check passes with all of the statement's operands
+  // pending at once and nothing can move free_ptr meanwhile.
+  bool checks;
+};
+
+// The native stack this far above its floor holds any statement's nodes.
+constexpr size_t kNativeMargin = size_t(1) << 20;
+
+bool needs_checks(Interp& in, const Statement& s) {
+  const uint32_t free = in.word(cell::free_ptr);
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  const Interp::NativeStack& native = in.native_stack;
+  return free >= 0xFE00 || free + 512 + s.pending >= stack_top(in) || native.floor == nullptr ||
+         here < native.floor + kNativeMargin || here >= native.top;
+}
+
+Value node(Run& r, const Node* n);
+
+// The commonest operands without the call.
+inline Value operand(Run& r, const Node* n) {
+  switch (n->kind) {
+    case Kind::IntVar:
+      if (r.checks) stack_space_check(r.in);
+      return Value::of_int(int32_t(r.in.dword(n->addr)));
+    case Kind::Constant:
+      if (r.checks) stack_space_check(r.in);
+      return n->value;
+    default:
+      return node(r, n);
+  }
+}
+
+
+int32_t integer(const Value& v) {
+  if (v.is_int()) return v.integer;
+  if (v.is_string()) raise_error(kTypeMismatch);
+  return to_integer(v);
+}
+
+Value chain(Run& r, const Node* n) {
+  Interp& in = r.in;
+  Value left = operand(r, n->kids[0]);
+  if (r.general) return eval_level_from(in, n->type, kLevelPower, left);
+  for (int i = 0; i < n->count; ++i) {
+    const Term& t = n->terms[i];
+    const Node* right = n->kids[i + 1];
+    if (t.string) {
+      push_pending_string(in, left, t.code);
+      const Value v = node(r, right);
+      left = t.code == kOpAdd ? finish_concatenation(in, v) : finish_string_compare(in, v, t.code);
+    } else {
+      push_number(in, left);
+      const Value v = operand(r, right);
+      // Only a FN can have changed the pending bytes; otherwise they hold left.
+      if (right->callout) pop_number(in, left);
+      else in.sp = uint16_t(in.sp + 6);
+      if (v.is_string()) raise_error(kTypeMismatch);
+      apply_in_place(in, t.code, left, v);
+    }
+    if (r.general) return eval_level_from(in, n->type, t.highest, left);
+  }
+  return left;
+}
+
+// As element_address reads the subscripts from the text.
+uint16_t element(Run& r, const Node* n) {
+  Interp& in = r.in;
+  const uint16_t v = n->addr;
+  const uint8_t k = in.ws[v];
+  if (k == 0) raise_error(kArray);
+  uint32_t offset = 0;
+  for (uint8_t i = 0; i < k; ++i) {
+    if (i >= n->count) raise_error(kMissingComma);
+    const int32_t s = integer(node(r, n->kids[i]));
+    const uint16_t size = in.word(uint16_t(v + 1 + 2 * i));
+    if (s < 0 || s >= size) raise_error(kSubscript);
+    offset = offset * size + uint32_t(s);
+  }
+  if (n->count > k) raise_error(kMissingBracket);
+  return uint16_t(v + 1 + 2 * k + offset * (n->type == kTypeReal ? 5 : 4));
+}
+
+Value string_and_count(Run& r, const Node* n, uint8_t& count) {
+  Interp& in = r.in;
+  push_pending_string(in, node(r, n->kids[0]));
+  count = uint8_t(integer(node(r, n->kids[1])));
+  return pop_pending_string(in);
+}
+
+Value node(Run& r, const Node* n) {
+  Interp& in = r.in;
+  if (n->kind == Kind::Chain) return chain(r, n);
+  if (r.checks) stack_space_check(in);  // every factor, as the evaluator checks it
+  switch (n->kind) {
+    case Kind::Constant: return n->value;
+    case Kind::IntVar: return Value::of_int(int32_t(in.dword(n->addr)));
+    case Kind::RealVar: return load_value(in, VarRef{n->addr, kTypeReal});
+    case Kind::StringVar: return load_value(in, VarRef{n->addr, kTypeStringVar});
+    case Kind::StringLiteral:
+      for (uint8_t i = 0; i < n->type; ++i) in.ws[uint16_t(kAccumulator + i)] = n->bytes[i];
+      return Value::of_string(kAccumulator, n->type);
+    case Kind::Element: return load_value(in, VarRef{element(r, n), n->type});
+    case Kind::Negate: {
+      Value v = node(r, n->kids[0]);
+      if (v.is_string()) raise_error(kTypeMismatch);
+      if (v.is_int()) v.integer = int32_t(0u - uint32_t(v.integer));
+      else v.real.negative = !v.real.negative;
+      return v;
+    }
+    case Kind::Bracket: {
+      const Value v = node(r, n->kids[0]);
+      if (r.general) expect_close_bracket(in);
+      return v;
+    }
+    case Kind::FnCall: {
+      Value v;
+      if (const Call* c = n->call) {
+        // As call_function and enter_call make the call; the arguments
+        // check every factor, as the frames have used room.
+        if (native_stack_exhausted(in)) raise_error(kNoRoom);
+        stack_space_check(in);
+        r.checks = true;
+        const uint16_t f = push_call_frame(in, true);
+        for (uint8_t i = 0; i < c->count; ++i) push_local_frame(in, c->formals[i]);
+        for (uint8_t i = 0; i < c->count; ++i) {
+          const Value a = node(r, c->args[i]);
+          if (is_string_type(c->formals[i].type) != a.is_string()) raise_error(kTypeMismatch);
+          push_argument(in, c->formals[i], a);
+        }
+        for (uint8_t i = 0; i < c->count; ++i) assign_top_argument(in);
+        v = run_function_body(in, f, c->after, c->body);
+      } else {
+        in.ptr = n->addr;
+        v = in.functions[kFnHandler](in);
+      }
+      r.checks = true;  // the call may have moved free_ptr
+      if (in.ptr != uint16_t(n->value.integer) || v.is_string() != n->string ||
+          in.ws.watch().drops() != r.drops)
+        r.general = true;
+      return v;
+    }
+    case Kind::Numeric: return n->numeric(node(r, n->kids[0]));
+    case Kind::Len: return Value::of_int(node(r, n->kids[0]).str_len);
+    case Kind::Asc: return asc_of(in, node(r, n->kids[0]));
+    case Kind::Chr: return chr_of(in, integer(node(r, n->kids[0])));
+    case Kind::Left: {
+      uint8_t count;
+      const Value s = string_and_count(r, n, count);
+      return left_of(s, count);
+    }
+    case Kind::Right: {
+      uint8_t count;
+      const Value s = string_and_count(r, n, count);
+      return right_of(in, s, count);
+    }
+    case Kind::Mid: {
+      uint8_t p;
+      Value s = string_and_count(r, n, p);
+      s = mid_from(in, s, p);
+      if (n->count == 3) {
+        push_pending_string(in, s);
+        const uint8_t count = uint8_t(integer(node(r, n->kids[2])));
+        s = left_of(pop_pending_string(in), count);
+      }
+      return s;
+    }
+    case Kind::Chain: break;
+  }
+  return chain(r, n);
+}
+
+// An expression from its code when no factor needs checking, else from its nodes.
+Value value(Run& r, const Statement& s, int i) {
+  if (s.code[i] && !r.checks) return run_code(r.in, s.code[i]);
+  return node(r, s.expr[i]);
+}
+
+int branch(Interp& in, uint16_t ptr, uint8_t kind) {
+  in.ptr = ptr;
+  return kind ? kNextLine : kNextStatement;
+}
+
+}  // namespace
+
+int run_statement(Interp& in, Store& store, const Statement& s) {
+  // The statements without expressions first: they need no Run.
+  switch (s.kind) {
+    case StatementKind::EndOfLine:
+      in.ptr = s.end;
+      return kNextLine;
+    case StatementKind::Next:
+      for (uint8_t i = 0; i < s.items; ++i) {
+        next_frame(in);
+        if (next_step(in, s.item[i].named, true, s.item[i].addr)) return kNextStatement;
+      }
+      in.ptr = s.end;
+      return kNextStatement;
+    case StatementKind::Repeat:
+      in.ptr = s.start;
+      statement_repeat(in);
+      return kNextStatement;
+    case StatementKind::Goto:
+      stack_space_check(in);
+      in.ptr = s.line;
+      return kNextLine;
+    case StatementKind::Gosub: {
+      stack_space_check(in);
+      in.ptr = s.end;
+      const uint16_t f = push_frame(in, kReturnFrameSize, kFrameGosub);
+      in.set_word(uint16_t(f + frame::position), in.ptr);
+      in.ptr = s.line;
+      return kNextLine;
+    }
+    case StatementKind::Return:
+      in.ptr = s.start;
+      statement_return(in);
+      return kNextStatement;
+    case StatementKind::Endproc:
+      in.ptr = s.start;
+      statement_endproc(in);
+      return kNextStatement;
+    default:
+      break;
+  }
+  Run r{in, store.watch().drops(), false, needs_checks(in, s)};
+  switch (s.kind) {
+    case StatementKind::Let: {
+      VarRef ref{s.target.addr, s.target.type};
+      if (s.target_code && !r.checks) ref.addr = uint16_t(run_code(in, s.target_code).integer);
+      else if (s.target.element) ref.addr = element(r, s.target.element);
+      const Value v = value(r, s, 0);
+      if (!r.general) in.ptr = s.end;
+      // store_value's own path for an integer into an integer variable
+      if (ref.type == kTypeInteger && v.is_int()) in.set_dword(ref.addr, uint32_t(v.integer));
+      else store_value(in, ref, v);
+      return kNextStatement;
+    }
+    case StatementKind::If: {
+      const bool taken = integer(value(r, s, 0)) != 0;
+      if (r.general) return if_branch(in, taken) == Next::Line ? kNextLine : kNextStatement;
+      return taken ? branch(in, s.then_ptr, s.then_kind) : branch(in, s.else_ptr, s.else_kind);
+    }
+    case StatementKind::For: {
+      const VarRef var{s.target.addr, s.target.type};
+      store_number(in, var, value(r, s, 0));
+      if (in.ws.watch().drops() != r.drops) {
+        // The store changed bytes the form was read from.
+        in.ptr = s.after_start;
+        for_limits(in, var);
+        return kNextStatement;
+      }
+      const Value limit = value(r, s, 1);
+      const Value step = s.expr[2] ? value(r, s, 2) : Value::of_int(1);
+      in.ptr = s.end;
+      push_for_frame(in, var, limit, step);
+      return kNextStatement;
+    }
+    case StatementKind::Until: {
+      until_frame(in);
+      const bool done = integer(value(r, s, 0)) != 0;
+      if (!r.general) in.ptr = s.end;
+      until_branch(in, done);
+      return kNextStatement;
+    }
+    case StatementKind::Proc: {
+      // As enter_call and statement_proc make the call.
+      const Call& c = *s.call;
+      stack_space_check(in);
+      const uint16_t f = push_call_frame(in, false);
+      for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);
+      for (uint8_t i = 0; i < c.count; ++i) {
+        const Value v = c.code[i] && !r.checks ? run_code(in, c.code[i]) : node(r, c.args[i]);
+        if (is_string_type(c.formals[i].type) != v.is_string()) raise_error(kTypeMismatch);
+        push_argument(in, c.formals[i], v);
+      }
+      for (uint8_t i = 0; i < c.count; ++i) assign_top_argument(in);
+      in.set_word(uint16_t(f + frame::position), c.after);
+      in.ptr = c.body;
+      return kNextStatement;
+    }
+    case StatementKind::FnReturn: {
+      const Value v = value(r, s, 0);
+      if (!r.general) in.ptr = s.end;
+      return_value(in, v);
+      return kFunctionReturned;
+    }
+    default:
+      break;
+  }
+  return kNextStatement;
+}
+
+}  // namespace zrk::decoded

@@ -1,0 +1,87 @@
+// The memory watch: which bytes of the 64 KB workspace decoded forms were
+// built from. A store that changes a marked byte drops every decoded form at
+// once; a store to an unmarked byte (values, strings, the stack) costs one
+// load and one test.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace zrk {
+
+class MemoryWatch {
+ public:
+  using DropListener = void (*)(void* context);
+
+  MemoryWatch();
+  MemoryWatch(const MemoryWatch&) = delete;
+  MemoryWatch& operator=(const MemoryWatch&) = delete;
+
+  // A decoded form depends on the n bytes from a (wrapping at &FFFF).
+  void mark(uint16_t a, uint32_t n = 1);
+  bool marked(uint16_t a) const { return marks_[a] != 0; }
+  // Whether any byte of a's 256-byte page is marked.
+  bool page_marked(uint16_t a) const { return pages_[a >> 8] != 0; }
+  // Whether any byte of a's 16-byte block is marked.
+  bool block_marked(uint16_t a) const { return blocks_[a >> kBlockBits] != 0; }
+  // Whether any byte of [a, a + n) is marked (n <= 0x10000).
+  bool any_marked(uint16_t a, uint32_t n) const;
+
+  // Called before byte a changes from old to v.
+  void store(uint16_t a, uint8_t old, uint8_t v) {
+#ifdef ZRK_CHECK_DECODED
+    if (log_) log_->push_back({a, old, v, false});
+#endif
+    if (marks_[a] && old != v) [[unlikely]] drop_all();
+  }
+  // Called before the n bytes at a, now `old`, are overwritten by values
+  // not known yet.
+  void overwrite(uint16_t a, uint32_t n, [[maybe_unused]] const uint8_t* old) {
+#ifdef ZRK_CHECK_DECODED
+    if (log_)
+      for (uint32_t i = 0; i < n; ++i) log_->push_back({uint16_t(a + i), old[i], 0, true});
+#endif
+    if (any_marked(a, n)) drop_all();
+  }
+
+#ifdef ZRK_CHECK_DECODED
+  // The checking build records every store while a log is set.
+  struct Write {
+    uint16_t addr;
+    uint8_t old;
+    uint8_t value;
+    bool unknown;  // an overwrite: the value is read when the log is closed
+  };
+  void log_to(std::vector<Write>* log) { log_ = log; }
+  bool logging() const { return log_ != nullptr; }
+#else
+  static constexpr bool logging() { return false; }
+#endif
+
+  // Forgets every mark and tells the listener.
+  [[gnu::cold]] void drop_all();
+  // Counts the drops, so a form that runs across a call can tell whether
+  // the bytes it was built from may have changed meanwhile.
+  uint32_t drops() const { return drops_; }
+
+  void set_drop_listener(DropListener listener, void* context) {
+    listener_ = listener;
+    context_ = context;
+  }
+  const uint8_t* marks() const { return marks_; }
+
+ private:
+  static constexpr int kBlockBits = 4;
+  static constexpr int kBlocks = 0x10000 >> kBlockBits;
+  uint8_t marks_[0x10000];
+  uint8_t blocks_[kBlocks];  // per 16-byte block: any byte marked
+  uint8_t pages_[0x100];     // per 256-byte page: any block marked
+  bool any_ = false;
+  uint32_t drops_ = 0;
+  DropListener listener_ = nullptr;
+  void* context_ = nullptr;
+#ifdef ZRK_CHECK_DECODED
+  std::vector<Write>* log_ = nullptr;
+#endif
+};
+
+}  // namespace zrk
