@@ -31,9 +31,9 @@ constexpr auto kCodes = [] {
   t[scan::ctrl_end] = ctrl_end, t[scan::ctrl_page_down] = ctrl_page_down;
   t[scan::ctrl_home] = ctrl_home, t[scan::ctrl_page_up] = ctrl_page_up;
   t[scan::alt_0] = alt_0, t[scan::alt_minus] = alt_minus, t[scan::alt_equals] = alt_equals;
-  // Alt with a letter gives the letter's scan code; 35h is the "/" key's.
+  // Alt with a letter gives the letter's scan code; keypad "/" gives the "/" key's.
   for (uint8_t c = 'A'; c <= 'Z'; ++c) t[scan_code_of(c)] = uint8_t(alt_letters + c - '@');
-  t[scan_code_of('/')] = slash_pad;
+  t[scan_code_of('/')] = keypad_slash;
   return t;
 }();
 

@@ -17,7 +17,7 @@ constexpr uint8_t shift_f1 = 0xA1, ctrl_f1 = 0xB1, alt_f1 = 0xC1;  // each throu
 constexpr uint8_t alt_0 = 0xD0, alt_1 = 0xD1, alt_minus = 0xDA, alt_equals = 0xDB;
 constexpr uint8_t alt_letters = 0xE0;  // plus the letter's number: Alt-A &E1 .. Alt-Z &FA
 constexpr uint8_t alt_z = 0xFA;
-constexpr uint8_t slash_pad = 0xFB;  // the key with extended scan code 35h
+constexpr uint8_t keypad_slash = 0xFB;  // keypad "/", extended scan code 35h
 
 // &80..&9B are programmable: key number (code XOR &90), less 12 from 24.
 constexpr uint8_t first_programmable = ctrl_left, last_programmable = shift_tab;
