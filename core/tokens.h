@@ -6,6 +6,8 @@
 
 namespace zrk::tok {
 
+// Several tokens to a line, in byte order.
+// clang-format off
 enum Token : uint8_t {
   // Operators and the words inside statements; &8D starts a stored line number.
   kAnd = 0x80, kDiv = 0x81, kEor = 0x82, kMod = 0x83, kOr = 0x84, kError = 0x85, kLine = 0x86,
@@ -34,6 +36,7 @@ enum Token : uint8_t {
   kRun = 0xF9, kStop = 0xFA, kColour = 0xFB, kTrace = 0xFC, kUntil = 0xFD, kWidth = 0xFE,
   kOscli = 0xFF,
 };
+// clang-format on
 
 constexpr uint8_t kFirstToken = kAnd;
 constexpr uint8_t kFirstFunction = kOpenIn;

@@ -25,9 +25,17 @@ Value function_openin(Interp& in) { return open_named(in, 0); }
 Value function_openout(Interp& in) { return open_named(in, 1); }
 Value function_openup(Interp& in) { return open_named(in, 2); }
 
-Value function_bget(Interp& in) { return Value::of_int(channel_read_byte(in, channel_argument(in))); }
-Value function_eof(Interp& in) { return Value::of_int(channel_eof(in, channel_argument(in)) ? -1 : 0); }
-Value function_ext(Interp& in) { return Value::of_int(int32_t(channel_ext(in, channel_argument(in)))); }
-Value function_ptr(Interp& in) { return Value::of_int(int32_t(channel_ptr(in, channel_argument(in)))); }
+Value function_bget(Interp& in) {
+  return Value::of_int(channel_read_byte(in, channel_argument(in)));
+}
+Value function_eof(Interp& in) {
+  return Value::of_int(channel_eof(in, channel_argument(in)) ? -1 : 0);
+}
+Value function_ext(Interp& in) {
+  return Value::of_int(int32_t(channel_ext(in, channel_argument(in))));
+}
+Value function_ptr(Interp& in) {
+  return Value::of_int(int32_t(channel_ptr(in, channel_argument(in))));
+}
 
 }  // namespace zrk
