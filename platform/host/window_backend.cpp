@@ -386,6 +386,11 @@ class WindowBackend final : public HostDisplay {
     if (audio_) {
       audio_rate_ = have.freq;
       SDL_PauseAudioDevice(audio_, 0);
+    } else {  // no sound card: let the audio library go now, not when the window closes
+      with_stderr_silenced([] {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+      });
     }
   }
 
