@@ -142,100 +142,133 @@ Value run_code(Interp& in, const Instr* pc) {
   int top = 0;
   Subscripting elements[kMaxSubscripting];
   int depth = 0;
-  for (;; ++pc) {
-    switch (pc->op) {
-      case Op::End: return acc;
-      case Op::Constant: acc = *pc->value; break;
-      case Op::IntVar: acc = Value::of_int(int32_t(in.dword(pc->addr))); break;
-      case Op::RealVar: acc = load_value(in, VarRef{pc->addr, kTypeReal}); break;
-      case Op::StringVar: acc = load_value(in, VarRef{pc->addr, kTypeStringVar}); break;
-      case Op::StringLiteral:
+  // Each step jumps straight to the next one's code.
+  static const void* const kSteps[] = {
+      &&step_End,
+      &&step_Constant,
+      &&step_IntVar,
+      &&step_RealVar,
+      &&step_StringVar,
+      &&step_StringLiteral,
+      &&step_Pend,
+      &&step_Binary,
+      &&step_BinaryConstant,
+      &&step_BinaryIntVar,
+      &&step_PendString,
+      &&step_Concatenate,
+      &&step_CompareStrings,
+      &&step_Negate,
+      &&step_Numeric,
+      &&step_Len,
+      &&step_Asc,
+      &&step_Chr,
+      &&step_Left,
+      &&step_Right,
+      &&step_Mid,
+      &&step_LeftOfPending,
+      &&step_ElementBegin,
+      &&step_ElementNext,
+      &&step_ElementIndex,
+      &&step_ElementLoad,
+      &&step_ElementAddress,
+  };
+#define NEXT_STEP goto *kSteps[uint8_t((++pc)->op)]
+  goto *kSteps[uint8_t(pc->op)];
+  {
+    {
+      step_End: return acc;
+      step_Constant: acc = *pc->value; NEXT_STEP;
+      step_IntVar: acc = Value::of_int(int32_t(in.dword(pc->addr))); NEXT_STEP;
+      step_RealVar: acc = load_value(in, VarRef{pc->addr, kTypeReal}); NEXT_STEP;
+      step_StringVar: acc = load_value(in, VarRef{pc->addr, kTypeStringVar}); NEXT_STEP;
+      step_StringLiteral:
         for (uint8_t i = 0; i < pc->code; ++i) in.ws[uint16_t(kAccumulator + i)] = pc->bytes[i];
         acc = Value::of_string(kAccumulator, pc->code);
-        break;
-      case Op::Pend:
+        NEXT_STEP;
+      step_Pend:
         push_number(in, acc);
         pending[top++] = acc;
-        break;
-      case Op::Binary: {
+        NEXT_STEP;
+      step_Binary: {
         Value left = pending[--top];
         in.sp = uint16_t(in.sp + kPendingNumberSize);
         if (acc.is_string()) raise_error(kTypeMismatch);
         apply_in_place(in, pc->code, left, acc);
         acc = left;
-        break;
+        NEXT_STEP;
       }
-      case Op::BinaryConstant:
-      case Op::BinaryIntVar: {
+      step_BinaryConstant:
+      step_BinaryIntVar: {
         push_number(in, acc);
         const Value right = pc->op == Op::BinaryConstant ? *pc->value
                                                          : Value::of_int(int32_t(in.dword(pc->addr)));
         in.sp = uint16_t(in.sp + kPendingNumberSize);
         apply_in_place(in, pc->code, acc, right);
-        break;
+        NEXT_STEP;
       }
-      case Op::PendString: push_pending_string(in, acc, pc->code); break;
-      case Op::Concatenate: acc = finish_concatenation(in, acc); break;
-      case Op::CompareStrings: acc = finish_string_compare(in, acc, pc->code); break;
-      case Op::Negate:
+      step_PendString: push_pending_string(in, acc, pc->code); NEXT_STEP;
+      step_Concatenate: acc = finish_concatenation(in, acc); NEXT_STEP;
+      step_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_STEP;
+      step_Negate:
         if (acc.is_string()) raise_error(kTypeMismatch);
         if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
         else acc.real.negative = !acc.real.negative;
-        break;
-      case Op::Numeric: acc = pc->numeric(acc); break;
-      case Op::Len: acc = Value::of_int(acc.str_len); break;
-      case Op::Asc: acc = asc_of(in, acc); break;
-      case Op::Chr: acc = chr_of(in, integer(acc)); break;
-      case Op::Left: {
+        NEXT_STEP;
+      step_Numeric: acc = pc->numeric(acc); NEXT_STEP;
+      step_Len: acc = Value::of_int(acc.str_len); NEXT_STEP;
+      step_Asc: acc = asc_of(in, acc); NEXT_STEP;
+      step_Chr: acc = chr_of(in, integer(acc)); NEXT_STEP;
+      step_Left: {
         const uint8_t n = uint8_t(integer(acc));
         acc = left_of(pop_pending_string(in), n);
-        break;
+        NEXT_STEP;
       }
-      case Op::Right: {
+      step_Right: {
         const uint8_t n = uint8_t(integer(acc));
         acc = right_of(in, pop_pending_string(in), n);
-        break;
+        NEXT_STEP;
       }
-      case Op::Mid: {
+      step_Mid: {
         const uint8_t p = uint8_t(integer(acc));
         acc = mid_from(in, pop_pending_string(in), p);
-        break;
+        NEXT_STEP;
       }
-      case Op::LeftOfPending: {
+      step_LeftOfPending: {
         const uint8_t n = uint8_t(integer(acc));
         acc = left_of(pop_pending_string(in), n);
-        break;
+        NEXT_STEP;
       }
       // As element_address reads the subscripts from the text.
-      case Op::ElementBegin: {
+      step_ElementBegin: {
         const uint8_t k = in.ws[pc->addr];
         if (k == 0) raise_error(kArray);
         elements[depth++] = Subscripting{pc->addr, k, 0};
-        break;
+        NEXT_STEP;
       }
-      case Op::ElementNext:
+      step_ElementNext:
         if (pc->code >= elements[depth - 1].dimensions) raise_error(kMissingBracket);
-        break;
-      case Op::ElementIndex: {
+        NEXT_STEP;
+      step_ElementIndex: {
         const int32_t s = integer(acc);
         Subscripting& e = elements[depth - 1];
         const uint16_t size = in.word(uint16_t(e.array + 1 + 2 * pc->code));
         if (s < 0 || s >= size) raise_error(kSubscript);
         e.offset = e.offset * size + uint32_t(s);
-        break;
+        NEXT_STEP;
       }
-      case Op::ElementLoad:
-      case Op::ElementAddress: {
+      step_ElementLoad:
+      step_ElementAddress: {
         const Subscripting e = elements[--depth];
         if (e.dimensions > pc->code) raise_error(kMissingComma);
         const uint16_t addr = uint16_t(e.array + 1 + 2 * e.dimensions +
                                        e.offset * (pc->type == kTypeReal ? 5 : 4));
         acc = pc->op == Op::ElementLoad ? load_value(in, VarRef{addr, pc->type})
                                         : Value::of_int(addr);
-        break;
+        NEXT_STEP;
       }
     }
   }
+#undef NEXT_STEP
 }
 
 }  // namespace zrk::decoded
