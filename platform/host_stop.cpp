@@ -36,11 +36,4 @@ void restore_host_stop_signals() {
 
 int host_stop_signal() { return pending.load(std::memory_order_relaxed); }
 
-void request_host_stop(int signal) {
-  int none = 0;
-  pending.compare_exchange_strong(none, signal);
-}
-
-void clear_host_stop() { pending.store(0); }
-
 }  // namespace zrk

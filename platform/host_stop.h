@@ -13,8 +13,4 @@ void restore_host_stop_signals();
 // The signal that asked the run to end, or 0.
 int host_stop_signal();
 
-// What the handler does on a first signal; clear_host_stop forgets it.
-void request_host_stop(int signal);
-void clear_host_stop();
-
 }  // namespace zrk
