@@ -6,4 +6,8 @@ namespace zrk {
 
 Interp::Interp(PC& machine) : pc(machine), ws(machine.workspace(), machine.watch) {}
 
+Interp::~Interp() {
+  if (free_decoded != nullptr) free_decoded(decoded);
+}
+
 }  // namespace zrk

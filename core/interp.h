@@ -8,7 +8,6 @@
 #include <cstring>
 #include "core/hooks.h"
 #include "core/tokens.h"
-#include <memory>
 #include "core/value.h"
 #include "core/workspace.h"
 #include "core/workspace_map.h"
@@ -39,6 +38,7 @@ constexpr int kFunctionTokens = tok::kFirstStatement - tok::kFirstFunction;  // 
 
 struct Interp {
   explicit Interp(PC& machine);
+  ~Interp();
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
 
@@ -99,7 +99,9 @@ struct Interp {
   // line at ptr, 2: a function has returned), or -1 when the statement is
   // to be read from the text.
   int (*run_decoded)(Interp&) = nullptr;
-  std::shared_ptr<void> decoded;  // their store
+  // Their store, which free_decoded (set with it) deletes.
+  void* decoded = nullptr;
+  void (*free_decoded)(void*) = nullptr;
 
   // Multi-byte workspace access, wrapping at &FFFF as the 8086 would.
   // (The workspace is little-endian like the host; an access that does not

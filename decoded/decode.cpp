@@ -175,7 +175,7 @@ Node* Decoder::chain(uint16_t& p, uint8_t lowest, bool callouts) {
     uint16_t q = p;
     skip_spaces(q);
     at(uint16_t(q + 1));
-    const Operator op = operator_at(in_.ws.data(), q);
+    const Operator op = operator_at(in_.ws, q);
     p = q;
     if (op.level < lowest || op.level > highest) break;
     if (count == 128) throw Cannot{};
@@ -652,9 +652,9 @@ uint16_t Decoder::definition(uint16_t head, uint16_t name, uint16_t len) {
   for (uint16_t node = in_.word(head); node != 0; node = in_.word(node)) {
     const uint16_t stored = uint16_t(node + 2);
     uint16_t i = 0;
-    while (i < len && in_.ws[uint16_t(stored + i)] == in_.ws[uint16_t(name + i)]) ++i;
+    while (i < len && in_.ws[stored + i] == in_.ws[name + i]) ++i;
     watch_.mark(stored, uint32_t(i) + 1);
-    if (i == len && in_.ws[uint16_t(stored + len)] == 0) {
+    if (i == len && in_.ws[stored + len] == 0) {
       watch_.mark(uint16_t(stored + len + 1), 2);  // the definition's position
       return uint16_t(stored + len + 1);
     }

@@ -47,7 +47,7 @@ struct Running {
 }
 
 int run_decoded(Interp& in) {
-  Store& store = *static_cast<Store*>(in.decoded.get());
+  Store& store = *static_cast<Store*>(in.decoded);
   const decoded::Statement* form = store.form(in.ptr);
   if (form == nullptr) [[unlikely]] {
     form = decode(in, store, in.ptr);
@@ -71,7 +71,9 @@ int run_decoded(Interp& in) {
 
 void install_decoded(Interp& in) {
   if (!kFastPaths) return;  // every statement from its text
-  in.decoded = std::make_shared<Store>(in.pc.watch);
+  if (in.free_decoded != nullptr) in.free_decoded(in.decoded);
+  in.decoded = new Store(in.pc.watch);
+  in.free_decoded = [](void* store) { delete static_cast<Store*>(store); };
   in.run_decoded = run_decoded;
 }
 

@@ -134,7 +134,7 @@ Value node(Run& r, const Node* n) {
     case Kind::RealVar: return load_value(in, VarRef{n->addr, kTypeReal});
     case Kind::StringVar: return load_value(in, VarRef{n->addr, kTypeStringVar});
     case Kind::StringLiteral:
-      for (uint8_t i = 0; i < n->type; ++i) in.ws[uint16_t(kAccumulator + i)] = n->bytes[i];
+      for (uint8_t i = 0; i < n->type; ++i) in.ws[kAccumulator + i] = n->bytes[i];
       return Value::of_string(kAccumulator, n->type);
     case Kind::Element: return load_value(in, VarRef{element(r, n), n->type});
     case Kind::Negate: {

@@ -202,7 +202,7 @@ Value finish_string_compare(Interp& in, const Value& right, uint8_t code) {
 Value eval_level_from(Interp& in, uint8_t lowest, uint8_t highest, Value left) {
   for (;;) {
     skip_spaces(in);
-    Operator op = operator_at(in.ws.data(), in.ptr);
+    Operator op = operator_at(in.ws, in.ptr);
     if (op.level < lowest || op.level > highest) return left;
     if (left.is_string()) {
       if (op.level == kLevelAdd) {

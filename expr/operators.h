@@ -7,6 +7,7 @@
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "core/value.h"
+#include "core/workspace.h"
 
 namespace zrk {
 
@@ -76,10 +77,10 @@ constexpr auto kOperatorStarts = [] {
 }();
 
 // The operator at p, if any (spaces already skipped).
-inline Operator operator_at(const uint8_t* ws, uint16_t p) {
+inline Operator operator_at(const Workspace& ws, uint16_t p) {
   OperatorStart start = kOperatorStarts.at[ws[p]];
   if (start.level != kLevelCompare) return {start.level, start.code, 1, false};
-  const uint8_t pair[2] = {ws[p], ws[uint16_t(p + 1)]};
+  const uint8_t pair[2] = {ws[p], ws[p + 1]};
   return relational_operator(pair);
 }
 

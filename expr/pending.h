@@ -24,7 +24,7 @@ inline void pop_number(Interp& in, Value& v) {
   uint16_t p = in.sp;
   in.sp = uint16_t(in.sp + kPendingNumberSize);
   uint32_t bits = in.dword(p);
-  uint8_t exponent = in.ws[uint16_t(p + 4)];
+  uint8_t exponent = in.ws[p + 4];
   if (exponent == 0) {
     v.kind = Value::Integer;
     v.integer = int32_t(bits);
@@ -32,7 +32,7 @@ inline void pop_number(Interp& in, Value& v) {
     v.kind = Value::RealNumber;
     v.real.mantissa = bits;
     v.real.exponent = exponent;
-    v.real.negative = in.ws[uint16_t(p + 5)] != 0;
+    v.real.negative = in.ws[p + 5] != 0;
   }
 }
 

@@ -56,7 +56,7 @@ void create_array(Interp& in, uint16_t link, uint8_t type) {
   // A function in a bound that took heap space has put its data where the
   // header would go; the array cannot be built there.
   if (in.word(cell::free_ptr) != value_end) raise_error(kDimSpace);
-  in.ws[uint16_t(v + array_desc::dimensions)] = uint8_t(k);
+  in.ws[v + array_desc::dimensions] = uint8_t(k);
   for (int i = 0; i < k; ++i) in.set_word(uint16_t(v + array_desc::counts + 2 * i), counts[i]);
   in.set_word(cell::free_ptr, uint16_t(end));
   zero_block(in, uint16_t(start), uint16_t(end));
@@ -84,7 +84,7 @@ bool ended_with_bracket(const Interp& in) {
 }  // namespace
 
 uint16_t element_address(Interp& in, uint16_t v, uint8_t type) {
-  uint8_t k = in.ws[uint16_t(v + array_desc::dimensions)];
+  uint8_t k = in.ws[v + array_desc::dimensions];
   if (k == 0) raise_error(kArray);
   uint32_t offset = 0;
   for (uint8_t i = 0; i < k; ++i) {

@@ -66,7 +66,7 @@ NameExtent name_extent(Workspace ws, uint16_t p) {
 
 void zero_bytes(Interp& in, uint16_t at, uint32_t n) {
   if (at + n <= 0x10000) { std::memset(in.ws.overwrite(at, n), 0, n); return; }
-  for (uint32_t i = 0; i < n; ++i) in.ws[uint16_t(at + i)] = 0;
+  for (uint32_t i = 0; i < n; ++i) in.ws[at + i] = 0;
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ RefResult lookup(Interp& in, NameLookup& out, MemoryWatch* watch) {
       watch->mark(stored, uint32_t(i) + 1);
       watch->mark(text, uint32_t(i) + 1);
     }
-    if (ws[uint16_t(stored + i)] == 0) {
+    if (ws[stored + i] == 0) {
       // The whole stored name matched: the text's name must end here too.
       uint8_t last = i == 0 ? c : ws[stored + i - 1];
       uint8_t next = ws[text + i];

@@ -146,7 +146,7 @@ int32_t open_channel(Interp& in, uint16_t name_addr, int mode) {
 int32_t open_channel_named(Interp& in, const Value& name, int mode) {
   if (!name.is_string()) raise_error(kTypeMismatch);
   uint8_t text[256];
-  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[uint16_t(name.str_addr + i)];
+  for (uint8_t i = 0; i < name.str_len; ++i) text[i] = in.ws[name.str_addr + i];
   in.ws.write(cell::string_accumulator, text, name.str_len);
   in.ws[cell::string_accumulator + name.str_len] = kCR;
   return open_channel(in, cell::string_accumulator, mode);

@@ -45,8 +45,8 @@ uint16_t find_node(Interp& in, uint16_t head_cell, uint16_t name, uint16_t len, 
        node = in.word(uint16_t(node + var_node::link))) {
     uint16_t stored = uint16_t(node + var_node::name);
     uint16_t i = 0;
-    while (i < len && in.ws[uint16_t(stored + i)] == in.ws[uint16_t(name + i)]) ++i;
-    if (i == len && in.ws[uint16_t(stored + len)] == 0) return uint16_t(stored + len + 1);
+    while (i < len && in.ws[stored + i] == in.ws[name + i]) ++i;
+    if (i == len && in.ws[stored + len] == 0) return uint16_t(stored + len + 1);
     prev = node;
   }
   if (link) *link = prev;
@@ -60,15 +60,15 @@ void record_definition(Interp& in, uint16_t head_cell, uint16_t name, uint16_t l
   uint16_t value = find_node(in, head_cell, name, len, &link);
   if (value == 0) {
     uint16_t node = in.word(cell::free_ptr);
-    uint8_t last = in.ws[uint16_t(name + len - 1)];
-    if (last == '(' && len > 1) last = in.ws[uint16_t(name + len - 2)];
+    uint8_t last = in.ws[name + len - 1];
+    if (last == '(' && len > 1) last = in.ws[name + len - 2];
     uint16_t value_size = (last == '$' || last == '%') ? 4 : real_var::size;
     in.set_word(uint16_t(node + var_node::link), 0);
     const uint16_t stored = uint16_t(node + var_node::name);
-    for (uint16_t i = 0; i < len; ++i) in.ws[uint16_t(stored + i)] = in.ws[uint16_t(name + i)];
-    in.ws[uint16_t(stored + len)] = 0;
+    for (uint16_t i = 0; i < len; ++i) in.ws[stored + i] = in.ws[name + i];
+    in.ws[stored + len] = 0;
     value = uint16_t(stored + len + 1);
-    for (uint16_t i = 0; i < value_size; ++i) in.ws[uint16_t(value + i)] = 0;
+    for (uint16_t i = 0; i < value_size; ++i) in.ws[value + i] = 0;
     in.set_word(link, node);
     in.set_word(cell::free_ptr, uint16_t(value + value_size));
     stack_space_check(in);
@@ -184,35 +184,35 @@ void push_argument(Interp& in, VarRef formal, const Value& v) {
   if (v.is_string()) {
     sp = uint16_t(in.sp - kArgHeader - v.str_len);
     for (uint16_t i = 0; i < v.str_len; ++i)
-      ws[uint16_t(sp + kArgHeader + i)] = ws[uint16_t(v.str_addr + i)];
-    ws[uint16_t(sp + 3)] = v.str_len;
+      ws[sp + kArgHeader + i] = ws[v.str_addr + i];
+    ws[sp + 3] = v.str_len;
   } else {
     sp = uint16_t(in.sp - kArgHeader - 5);
     uint8_t bytes[5];
     pack_real(v, bytes);
-    for (uint16_t i = 0; i < 5; ++i) ws[uint16_t(sp + kArgHeader + i)] = bytes[i];
-    ws[uint16_t(sp + 3)] = 0;
+    for (uint16_t i = 0; i < 5; ++i) ws[sp + kArgHeader + i] = bytes[i];
+    ws[sp + 3] = 0;
   }
   in.sp = sp;
   ws[sp] = uint8_t(formal.addr);
-  ws[uint16_t(sp + 1)] = uint8_t(formal.addr >> 8);
-  ws[uint16_t(sp + 2)] = formal.type;
+  ws[sp + 1] = uint8_t(formal.addr >> 8);
+  ws[sp + 2] = formal.type;
 }
 
 void assign_top_argument(Interp& in) {
-  VarRef formal{in.word(in.sp), in.ws[uint16_t(in.sp + 2)]};
+  VarRef formal{in.word(in.sp), in.ws[in.sp + 2]};
   uint16_t data = uint16_t(in.sp + kArgHeader);
   if (is_string_type(formal.type)) {
-    uint8_t len = in.ws[uint16_t(in.sp + 3)];
+    uint8_t len = in.ws[in.sp + 3];
     store_value(in, formal, Value::of_string(data, len));
     drop_frame(in, uint16_t(kArgHeader + len));
   } else {
     Value v;
-    if (in.ws[uint16_t(data + 4)] == 0) {
+    if (in.ws[data + 4] == 0) {
       v = Value::of_int(int32_t(in.dword(data)));  // the integer form needs no unpacking
     } else {
       uint8_t bytes[5];
-      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[uint16_t(data + i)];
+      for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[data + i];
       v = unpack_real(bytes);
     }
     store_number(in, formal, v);
