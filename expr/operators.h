@@ -65,14 +65,14 @@ constexpr auto kOperatorStarts = [] {
   t.at[tok::kEor] = {kLevelOr, kOpEor};
   t.at[tok::kMod] = {kLevelMultiply, kOpMod};
   t.at[tok::kOr] = {kLevelOr, kOpOr};
-  t.at['*'] = {kLevelMultiply, kOpMultiply};
-  t.at['/'] = {kLevelMultiply, kOpDivide};
-  t.at['+'] = {kLevelAdd, kOpAdd};
-  t.at['-'] = {kLevelAdd, kOpSubtract};
-  t.at['^'] = {kLevelPower, kOpPower};
-  t.at['<'] = {kLevelCompare, 0};
-  t.at['='] = {kLevelCompare, 0};
-  t.at['>'] = {kLevelCompare, 0};
+  t.at[uint8_t('*')] = {kLevelMultiply, kOpMultiply};
+  t.at[uint8_t('/')] = {kLevelMultiply, kOpDivide};
+  t.at[uint8_t('+')] = {kLevelAdd, kOpAdd};
+  t.at[uint8_t('-')] = {kLevelAdd, kOpSubtract};
+  t.at[uint8_t('^')] = {kLevelPower, kOpPower};
+  t.at[uint8_t('<')] = {kLevelCompare, 0};
+  t.at[uint8_t('=')] = {kLevelCompare, 0};
+  t.at[uint8_t('>')] = {kLevelCompare, 0};
   return t;
 }();
 

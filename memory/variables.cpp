@@ -30,8 +30,8 @@ constexpr NameTables kNames = [] {
   // The heads run A-Z, "_", "`", a-z.
   uint16_t head = cell::var_heads;
   for (int c = 'A'; c <= 'Z'; ++c, head += 2) t.head[c] = head;
-  t.head['_'] = head;
-  t.head['`'] = uint16_t(head + 2);
+  t.head[uint8_t('_')] = head;
+  t.head[uint8_t('`')] = uint16_t(head + 2);
   head = uint16_t(head + 4);
   for (int c = 'a'; c <= 'z'; ++c, head += 2) t.head[c] = head;
   for (int c = 0; c < 256; ++c) t.name_char[c] = t.head[c] != 0 || (c >= '0' && c <= '9') || c == '@';
