@@ -80,10 +80,14 @@ DosResult Dos::find_scan(uint16_t slot, const FcbName pattern, uint8_t attribute
     ::closedir(d);
     std::sort(named.begin(), named.end());
     // One entry per DOS name: the host spelling that opening would find.
-    named.erase(std::unique(named.begin(), named.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                named.end());
-    entries.insert(entries.end(), named.begin(), named.end());
+    std::vector<std::string> spellings;
+    for (size_t i = 0; i < named.size();) {
+      size_t end = i;
+      spellings.clear();
+      for (; end < named.size() && named[end].first == named[i].first; ++end) spellings.push_back(named[end].second);
+      entries.push_back(named[i + seen_spelling(drive_root, folder, spellings)]);
+      i = end;
+    }
   }
   for (size_t i = index; i < entries.size(); ++i) {
     const auto& [dos_name, host_name] = entries[i];

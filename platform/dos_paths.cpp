@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -96,21 +97,29 @@ bool fcb_match(const FcbName pattern, const FcbName name) {
   return true;
 }
 
-std::string find_host_entry(const std::string& dir, const std::string& name83) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return std::string();
-  // Host names that differ only in case show as one DOS name: the first
-  // of them in byte order is the one DOS sees.
-  std::string found;
-  std::string dos_name;
-  while (dirent* e = ::readdir(d)) {
-    if (host_entry_dos_name(e->d_name, dos_name) && dos_name == name83 &&
-        (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0)) {
-      found = e->d_name;
+size_t seen_spelling(const std::string& root, const std::string& dir,
+                     const std::vector<std::string>& spellings) {
+  if (spellings.size() > 1) {
+    for (size_t i = 0; i < spellings.size(); ++i) {
+      if (host_path_inside(root, dir + "/" + spellings[i])) return i;
     }
   }
+  return 0;
+}
+
+std::string find_host_entry(const std::string& root, const std::string& dir,
+                            const std::string& name83) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return std::string();
+  std::vector<std::string> spellings;
+  std::string dos_name;
+  while (dirent* e = ::readdir(d)) {
+    if (host_entry_dos_name(e->d_name, dos_name) && dos_name == name83) spellings.emplace_back(e->d_name);
+  }
   ::closedir(d);
-  return found;
+  if (spellings.empty()) return std::string();
+  std::sort(spellings.begin(), spellings.end());
+  return spellings[seen_spelling(root, dir, spellings)];
 }
 
 std::string host_path_of(const std::string& root, const std::vector<std::string>& components) {
@@ -185,7 +194,7 @@ uint16_t resolve_dos_path(const DosDrive drives[], int drive_count, int current_
       return 0;
     }
     std::string dir = host_path_of(d.root, comps);
-    std::string entry = find_host_entry(dir, name83);
+    std::string entry = find_host_entry(d.root, dir, name83);
     if (entry.empty()) {
       if (!last) return kPathNotFound;
       if (!last_may_be_missing) return kFileNotFound;

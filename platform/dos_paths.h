@@ -44,9 +44,17 @@ bool host_entry_dos_name(const std::string& host_name, std::string& out);
 // A "?" in the pattern matches any character, a blank included.
 bool fcb_match(const FcbName pattern, const FcbName name);
 
-// The host entry in folder dir whose DOS name is name83, in its host
-// spelling; empty when there is none.
-std::string find_host_entry(const std::string& dir, const std::string& name83);
+// Host names in dir that differ only in case show as one DOS name. Of
+// such names, in byte order, the one DOS sees: the first that leads inside
+// the drive's root, else the first.
+size_t seen_spelling(const std::string& root, const std::string& dir,
+                     const std::vector<std::string>& spellings);
+
+// The host entry in folder dir of the drive at root whose DOS name is
+// name83, in its host spelling (as seen_spelling picks); empty when there
+// is none.
+std::string find_host_entry(const std::string& root, const std::string& dir,
+                            const std::string& name83);
 
 // Resolves a DOS path against the drives. drive_of_path gives the drive
 // (0 = A) or current. The last component may be missing from the host when

@@ -146,6 +146,30 @@ TEST_F(DriveListings, LinksOutOfTheDriveAreNotListed) {
   EXPECT_GE(open_channel(in, text("ALIAS"), 0), 5);
   // From 8086 code: find first through INT 21h sees the same.
   EXPECT_EQ(int21(0x4E00, "LEAK.ZRK"), dos_code::kNoMoreFiles);
+
+  // A link out that differs only in case from a file inside, and first in
+  // byte order, gives way to the file in listings and lookups alike.
+  put_file("a.txt", "inside");
+  std::filesystem::create_symlink(outside + "/SECRET.ZRK", host("A.TXT"));
+  EXPECT_EQ(found("*.TXT"), (std::vector<std::string>{"A.TXT"}));
+  EXPECT_EQ(pc->dos.get_attributes("A.TXT").error, 0);
+  const DosResult opened = pc->dos.open("a.TxT", 0);
+  ASSERT_TRUE(opened.ok());
+  uint8_t bytes[16] = {};
+  const uint16_t handle = uint16_t(opened.value);
+  EXPECT_EQ(pc->dos.read(handle, bytes, sizeof bytes).value, 6u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes)), "inside");
+  pc->dos.close(handle);
+  const int32_t channel = open_channel(in, text("A.TXT"), 0);
+  ASSERT_GE(channel, 5);
+  EXPECT_EQ(channel_ext(in, channel), 6u);
+  close_channel(in, channel);
+  // Between two files inside, the first in byte order is still the one seen.
+  put_file("B.TXT", "upper");
+  put_file("b.txt", "lower");
+  EXPECT_EQ(star("DEL b.txt"), -1);
+  EXPECT_FALSE(exists("B.TXT"));
+  EXPECT_TRUE(exists("b.txt"));
 }
 
 }  // namespace
