@@ -30,7 +30,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_target() {
   local t=$1 corpus="$build/fuzz-corpus/$1" crashes="$build/fuzz-crashes/$1/"
   mkdir -p "$corpus" "$crashes"
-  local seeds=("$root/fuzz/corpus/$t")
+  local seeds=()
+  [ -d "$root/fuzz/corpus/$t" ] && seeds+=("$root/fuzz/corpus/$t")
+  if [ "$t" = listing ]; then
+    # The program tests' listings seed the listing loader.
+    local listings="$build/fuzz-seeds/listing" f
+    mkdir -p "$listings"
+    while IFS= read -r f; do
+      cp "$f" "$listings/$(echo "${f#"$root/tests/programs/"}" | tr / _)"
+    done < <(find "$root/tests/programs" -name '*.bas')
+    seeds+=("$listings")
+  fi
   [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
   local status=0
   "$build/fuzz/zrk_fuzz_$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 \

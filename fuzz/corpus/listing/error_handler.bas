@@ -1,4 +1,0 @@
-10 ON ERROR PRINT ;ERR;" ";ERL:END
-20 PRINT "start"
-50 A=1/0
-60 PRINT "not here"

@@ -1,5 +1,0 @@
-10 *FX 15:PRINT 1
-20 PRINT "next"
-30 OSCLI "FX 15":PRINT "after"
-40 A$="FX":OSCLI A$+" 15"
-50 OSCLI 1

@@ -1,8 +1,0 @@
-10 PRINT 1:: :PRINT 2
-20 IF 1 THEN PRINT "then" ELSE PRINT "else"
-30 IF 0 THEN PRINT "then" ELSE PRINT "else":PRINT "same line"
-40 A=1 B=2:PRINT A+B
-50 REM PRINT "rem"
-60 DATA PRINT "data"
-70 DEF PROCx:PRINT "def"
-80 PRINT "end";
