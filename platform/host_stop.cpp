@@ -5,16 +5,17 @@
 
 namespace zrk {
 
+std::atomic<int> host_stop_pending{0};
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-std::atomic<int> pending{0};
 static_assert(std::atomic<int>::is_always_lock_free);  // safe in a handler
 struct sigaction saved[3];
 
 void on_signal(int signal) {
   int none = 0;
-  if (pending.compare_exchange_strong(none, signal) || none != signal) return;
+  if (host_stop_pending.compare_exchange_strong(none, signal) || none != signal) return;
   // The same signal again: end now, as the signal's default would have.
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -33,7 +34,5 @@ void install_host_stop_signals() {
 void restore_host_stop_signals() {
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &saved[i], nullptr);
 }
-
-int host_stop_signal() { return pending.load(std::memory_order_relaxed); }
 
 }  // namespace zrk

@@ -3,14 +3,19 @@
 // look or wait, or machine-code poll, leaving through the exit path. The
 // same signal again while that runs ends the process at once.
 #pragma once
+#include <atomic>
 
 namespace zrk {
+
+// The signal recorded by the handlers, or 0.
+extern std::atomic<int> host_stop_pending;
 
 // Installs (and later restores) the handlers of the three signals.
 void install_host_stop_signals();
 void restore_host_stop_signals();
 
-// The signal that asked the run to end, or 0.
-int host_stop_signal();
+// The signal that asked the run to end, or 0: one load, made before every
+// statement.
+inline int host_stop_signal() { return host_stop_pending.load(std::memory_order_relaxed); }
 
 }  // namespace zrk
