@@ -48,9 +48,7 @@ class Workspace {
   }
   // Single stores of 2 and 4 bytes that do not wrap (a <= &FFFE, &FFFC).
   void store16(uint16_t a, uint16_t v) const {
-    uint16_t m;
-    std::memcpy(&m, watch_->marks() + a, 2);
-    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 2);
+    watch_->store16(a, bytes_ + a, v);
     std::memcpy(bytes_ + a, &v, 2);
   }
   void store32(uint16_t a, uint32_t v) const {

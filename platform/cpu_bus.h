@@ -25,6 +25,17 @@ class CpuBus {
     const uint32_t w = a - watched_;
     if (w < 0x10000) [[unlikely]] watch_.store(uint16_t(w), mem_[a], v);
   }
+  // Before the word at linear addresses a and a + 1 (in plain RAM) becomes v.
+  void storing16(uint32_t a, uint16_t v) {
+    const uint32_t w = a - watched_;
+    if (w < 0xFFFF) watch_.store16(uint16_t(w), mem_ + a, v);
+    else if (w + 1 <= 0x10000) [[unlikely]] storing_apart(a, a + 1, v);  // across an end
+  }
+  // Before the bytes at linear addresses a and b become v's low and high bytes.
+  [[gnu::noinline]] void storing_apart(uint32_t a, uint32_t b, uint16_t v) {
+    storing(a, uint8_t(v));
+    storing(b, uint8_t(v >> 8));
+  }
 
   uint8_t read8(uint32_t base, uint16_t off) {
     uint32_t a = base + off;
@@ -51,8 +62,7 @@ class CpuBus {
   void write16(uint32_t base, uint16_t off, uint16_t v) {
     uint32_t a = base + off;
     if (a < kDirectEnd - 1 && off != 0xFFFF) {
-      storing(a, uint8_t(v));
-      storing(a + 1, uint8_t(v >> 8));
+      storing16(a, v);
       std::memcpy(mem_ + a, &v, 2);
       return;
     }

@@ -192,10 +192,16 @@ struct CpuCore {
   template <bool W, bool D = false>
   void write(uint32_t seg, uint16_t off, uint16_t v) {
     if constexpr (D) {
-      bus.storing(seg + off, uint8_t(v));
-      if (W) bus.storing(seg + uint16_t(off + 1), uint8_t(v >> 8));
-      if (W) CpuBus::write16_in(bus.segment(seg), off, v);
-      else bus.segment(seg)[off] = uint8_t(v);
+      if (!W) {
+        bus.storing(seg + off, uint8_t(v));
+        bus.segment(seg)[off] = uint8_t(v);
+      } else if (off != 0xFFFF) [[likely]] {
+        bus.storing16(seg + off, v);
+        CpuBus::write16_in(bus.segment(seg), off, v);
+      } else {  // the high byte wraps to offset 0
+        bus.storing_apart(seg + off, seg, v);
+        CpuBus::write16_in(bus.segment(seg), off, v);
+      }
     } else {
       if (W) bus.write16(seg, off, v);
       else bus.write8(seg, off, uint8_t(v));

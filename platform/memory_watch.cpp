@@ -40,6 +40,11 @@ bool MemoryWatch::any_marked(uint16_t a, uint32_t n) const {
   return false;
 }
 
+void MemoryWatch::store_each(uint16_t a, const uint8_t* old, uint16_t v) {
+  store(a, old[0], uint8_t(v));
+  store(uint16_t(a + 1), old[1], uint8_t(v >> 8));
+}
+
 void MemoryWatch::drop_all() {
   ++drops_;
   if (any_) {

@@ -4,6 +4,7 @@
 // load and one test.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zrk {
@@ -32,6 +33,13 @@ class MemoryWatch {
     if (log_) log_->push_back({a, old, v, false});
 #endif
     if (marks_[a] && old != v) [[unlikely]] drop_all();
+  }
+  // Called before the word at a (a < &FFFF), now the two bytes at old,
+  // becomes v: one test covers both marks.
+  void store16(uint16_t a, const uint8_t* old, uint16_t v) {
+    uint16_t m;
+    std::memcpy(&m, marks_ + a, 2);
+    if (m || logging()) [[unlikely]] store_each(a, old, v);
   }
   // Called before the n bytes at a, now `old`, are overwritten by values
   // not known yet.
@@ -70,6 +78,8 @@ class MemoryWatch {
   const uint8_t* marks() const { return marks_; }
 
  private:
+  [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* old, uint16_t v);
+
   static constexpr int kBlockBits = 4;
   static constexpr int kBlocks = 0x10000 >> kBlockBits;
   uint8_t marks_[0x10000];

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "platform/cpu_bus.h"
 #include "platform/memory_watch.h"
 #include "platform/pc.h"
 #include "core/workspace.h"
@@ -53,6 +55,66 @@ TEST_F(MemoryWatchTest, EveryWriteRouteTestsTheMarks) {
     watch.mark(0x3000);
     r.write(*this);
     EXPECT_EQ(drops, 1) << r.name;
+  }
+}
+
+// A word is tested with one look at both marks, except where its bytes
+// fall on either side of an end of the workspace or of their segment.
+TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
+  struct Case {
+    const char* name;
+    uint32_t base;  // the segment's base
+    uint16_t off;
+    uint16_t marks[2];  // workspace offsets marked (a repeat is harmless)
+    uint16_t value;     // over the bytes 11h (low) and 22h (high)
+    bool drops;
+  };
+  constexpr uint32_t ws = kWorkspaceBase;
+  const Case cases[] = {
+      {"low byte changes", ws, 0x1000, {0x1000, 0x1000}, 0x2233, true},
+      {"high byte changes", ws, 0x1000, {0x1001, 0x1001}, 0x2311, true},
+      {"marked byte kept", ws, 0x1000, {0x1001, 0x1001}, 0x2233, false},
+      {"neighbours marked", ws, 0x1000, {0x0FFF, 0x1002}, 0x3344, false},
+      {"high byte wraps to offset 0", ws, 0xFFFF, {0x0000, 0x0000}, 0x2311, true},
+      {"low byte at the segment end", ws, 0xFFFF, {0xFFFF, 0xFFFF}, 0x2233, true},
+      {"across the workspace start", ws - 16, 0x000F, {0x0000, 0x0000}, 0x2311, true},
+      {"before the workspace start", ws - 16, 0x000E, {0xFFFF, 0xFFFE}, 0x3344, false},
+      {"across the workspace end", ws + 16, 0xFFEF, {0xFFFF, 0xFFFF}, 0x2233, true},
+      {"past the workspace end", ws + 16, 0xFFEF, {0xFFFF, 0x0000}, 0x2311, false},
+  };
+  // mov [bx],ax; retf, outside the workspace, with the stack there too.
+  constexpr uint16_t kCodeSegment = 0x8000;
+  const uint8_t code[] = {0x89, 0x07, 0xCB};
+  std::memcpy(pc->mem + kCodeSegment * 16, code, sizeof code);
+  CpuBus bus(*pc, pc->mem, false, watch, kWorkspaceBase);
+  struct Route {
+    const char* name;
+    void (*write)(MemoryWatchTest&, CpuBus&, const Case&);
+  };
+  const Route routes[] = {
+      {"bus", [](MemoryWatchTest&, CpuBus& b, const Case& c) { b.write16(c.base, c.off, c.value); }},
+      {"8086 code", [](MemoryWatchTest& t, CpuBus&, const Case& c) {
+         Registers r;
+         r.ds = uint16_t(c.base >> 4);
+         r.bx = c.off;
+         r.ax = c.value;
+         r.ss = kCodeSegment;
+         r.sp = 0x1000;
+         t.pc->cpu.call_far(kCodeSegment, 0, r);
+       }},
+  };
+  for (const Route& route : routes) {
+    for (const Case& c : cases) {
+      pc->mem[c.base + c.off] = 0x11;
+      pc->mem[c.base + uint16_t(c.off + 1)] = 0x22;
+      for (uint16_t m : c.marks) watch.mark(m);
+      drops = 0;
+      route.write(*this, bus, c);
+      EXPECT_EQ(drops, c.drops ? 1 : 0) << route.name << ": " << c.name;
+      EXPECT_EQ(pc->mem[c.base + c.off] | pc->mem[c.base + uint16_t(c.off + 1)] << 8, c.value)
+          << route.name << ": " << c.name;
+      watch.drop_all();
+    }
   }
 }
 
