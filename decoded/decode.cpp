@@ -131,6 +131,7 @@ class Decoder {
   void next_statement(Statement& s, uint16_t p);
   void jump(Statement& s, uint16_t p);
   void proc(Statement& s, uint16_t p);
+  void local(Statement& s, uint16_t p);
   Call* call(uint16_t& p, uint16_t head);
   uint16_t definition(uint16_t head, uint16_t name, uint16_t len);
 
@@ -731,6 +732,19 @@ void Decoder::proc(Statement& s, uint16_t p) {
   s.pending = uint16_t(std::min<uint32_t>(pending, 0xFFFF));
 }
 
+void Decoder::local(Statement& s, uint16_t p) {
+  s.kind = StatementKind::Local;
+  for (;;) {
+    if (s.items == 4) throw Cannot{};
+    const Target t = target(p, false);
+    s.local[s.items++] = VarRef{t.addr, t.type};
+    skip_spaces(p);
+    if (at(p) != ',') break;
+    ++p;
+  }
+  s.end = p;
+}
+
 Statement* Decoder::statement() {
   Statement* s = make<Statement>();
   uint16_t p = start_;
@@ -766,6 +780,7 @@ Statement* Decoder::statement() {
     case tok::kReturn: s->kind = StatementKind::Return; break;
     case tok::kEndProc: s->kind = StatementKind::Endproc; break;
     case tok::kProc: proc(*s, p); break;
+    case tok::kLocal: local(*s, p); break;
     default:
       if (c >= 0x80 || c == '*' || c == '[') throw Cannot{};
       let(*s, uint16_t(p - 1));

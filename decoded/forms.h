@@ -70,6 +70,7 @@ enum class StatementKind : uint8_t {
   Endproc,
   FnReturn,   // "=" expression
   Proc,       // PROC name [(arguments)]
+  Local,      // LOCAL of the plain variables local[0 .. items)
 };
 
 // A PROC or FN call site with its definition.
@@ -113,6 +114,7 @@ struct Statement {
   uint16_t line;
   uint8_t items;
   NextItem item[4];
+  VarRef local[4];
   Call* call;  // Proc
 };
 

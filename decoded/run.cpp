@@ -256,6 +256,12 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       in.ptr = s.start;
       statement_endproc(in);
       return kNextStatement;
+    case StatementKind::Local:
+      check_local_allowed(in);
+      for (uint8_t i = 0; i < s.items; ++i) push_local_frame(in, s.local[i]);
+      in.ptr = s.end;
+      for (uint8_t i = 0; i < s.items; ++i) set_to_zero(in, s.local[i]);
+      return kNextStatement;
     default:
       break;
   }

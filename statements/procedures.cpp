@@ -302,16 +302,20 @@ bool is_plain_name(const Interp& in, uint16_t start, uint16_t end) {
   return true;
 }
 
+}  // namespace
+
 void set_to_zero(Interp& in, VarRef ref) {
   if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
   else store_number(in, ref, Value::of_int(0));
 }
 
-}  // namespace
-
-Next statement_local(Interp& in) {
+void check_local_allowed(Interp& in) {
   uint16_t kind = top_frame_kind(in);
   if (kind != kFrameProc && kind != kFrameFn && kind != kFrameLocal) raise_error(kNotLocal);
+}
+
+Next statement_local(Interp& in) {
+  check_local_allowed(in);
   // The second walk sets the variables to zero. Bare names are remembered
   // from the first walk; a list with anything else is read again.
   constexpr int kRemembered = 16;

@@ -34,6 +34,13 @@ Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t bod
 // "=" after its expression.
 void return_value(Interp& in, Value v);
 
+// The steps of LOCAL with its variables known (a decoded LOCAL), in the
+// order it makes them: the check that a PROC, FN or LOCAL frame is on top
+// ("Not LOCAL"); a LocalFrame for each variable (push_local_frame); then
+// each variable set to 0 or the empty string.
+void check_local_allowed(Interp& in);
+void set_to_zero(Interp& in, VarRef ref);
+
 // PROC call from an ON ... PROC list: in.ptr just after the chosen PROC
 // token; the procedure returns to the end of the ON statement.
 Next statement_proc_in_list(Interp& in);
