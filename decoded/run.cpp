@@ -3,7 +3,9 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "decoded/calls.h"
 #include "decoded/code.h"
+#include "decoded/evaluate.h"
 #include "decoded/forms.h"
 #include "decoded/store.h"
 #include "expr/arith.h"
@@ -17,28 +19,12 @@
 #include "statements/control_stack.h"
 #include "statements/jumps.h"
 #include "statements/loops.h"
-#include "statements/procedures.h"
 #include "core/tokens.h"
 #include "core/stack_space.h"
 
 namespace zrk::decoded {
 
 namespace {
-
-constexpr uint8_t kFnHandler = tok::kFn - tok::kFirstFunction;
-
-// One statement's run. Once a FN call has changed a byte the form was built
-// from (or returned the other type), `general` is set and every node still
-// running finishes from in.ptr through the evaluator, as the text reads now.
-struct Run {
-  Interp& in;
-  uint32_t drops;
-  bool general;
-  // Whether every factor checks the room on the stack as the evaluator does;
-  // not needed when the check passes with all of the statement's operands
-  // pending at once and nothing can move free_ptr meanwhile.
-  bool checks;
-};
 
 // The native stack this far above its floor holds any statement's nodes.
 constexpr size_t kNativeMargin = size_t(1) << 20;
@@ -50,8 +36,6 @@ bool needs_checks(Interp& in, const Statement& s) {
   return free >= 0xFE00 || free + 512 + s.pending >= stack_top(in) || native.floor == nullptr ||
          here < native.floor + kNativeMargin || here >= native.top;
 }
-
-Value node(Run& r, const Node* n);
 
 // The commonest operands without the call.
 inline Value operand(Run& r, const Node* n) {
@@ -124,6 +108,8 @@ Value string_and_count(Run& r, const Node* n, uint8_t& count) {
   return pop_pending_string(in);
 }
 
+}  // namespace
+
 Value node(Run& r, const Node* n) {
   Interp& in = r.in;
   if (n->kind == Kind::Chain) return chain(r, n);
@@ -149,33 +135,7 @@ Value node(Run& r, const Node* n) {
       if (r.general) expect_close_bracket(in);
       return v;
     }
-    case Kind::FnCall: {
-      Value v;
-      if (const Call* c = n->call) {
-        // As call_function and enter_call make the call; the arguments
-        // check every factor, as the frames have used room.
-        if (native_stack_exhausted(in)) raise_error(kNoRoom);
-        stack_space_check(in);
-        r.checks = true;
-        const uint16_t f = push_call_frame(in, true);
-        for (uint8_t i = 0; i < c->count; ++i) push_local_frame(in, c->formals[i]);
-        for (uint8_t i = 0; i < c->count; ++i) {
-          const Value a = node(r, c->args[i]);
-          if (is_string_type(c->formals[i].type) != a.is_string()) raise_error(kTypeMismatch);
-          push_argument(in, c->formals[i], a);
-        }
-        for (uint8_t i = 0; i < c->count; ++i) assign_top_argument(in);
-        v = run_function_body(in, f, c->after, c->body);
-      } else {
-        in.ptr = n->addr;
-        v = in.functions[kFnHandler](in);
-      }
-      r.checks = true;  // the call may have moved free_ptr
-      if (in.ptr != uint16_t(n->value.integer) || v.is_string() != n->string ||
-          in.ws.watch().drops() != r.drops)
-        r.general = true;
-      return v;
-    }
+    case Kind::FnCall: return fn_call(r, *n);
     case Kind::Numeric: return n->numeric(node(r, n->kids[0]));
     case Kind::Len: return Value::of_int(node(r, n->kids[0]).str_len);
     case Kind::Asc: return asc_of(in, node(r, n->kids[0]));
@@ -206,11 +166,12 @@ Value node(Run& r, const Node* n) {
   return chain(r, n);
 }
 
-// An expression from its code when no factor needs checking, else from its nodes.
 Value value(Run& r, const Statement& s, int i) {
   if (s.code[i] && !r.checks) return run_code(r.in, s.code[i]);
   return node(r, s.expr[i]);
 }
+
+namespace {
 
 int branch(Interp& in, uint16_t ptr, uint8_t kind) {
   in.ptr = ptr;
@@ -252,16 +213,8 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       in.ptr = s.start;
       statement_return(in);
       return kNextStatement;
-    case StatementKind::Endproc:
-      in.ptr = s.start;
-      statement_endproc(in);
-      return kNextStatement;
-    case StatementKind::Local:
-      check_local_allowed(in);
-      for (uint8_t i = 0; i < s.items; ++i) push_local_frame(in, s.local[i]);
-      in.ptr = s.end;
-      for (uint8_t i = 0; i < s.items; ++i) set_to_zero(in, s.local[i]);
-      return kNextStatement;
+    case StatementKind::Endproc: return run_endproc(in, s);
+    case StatementKind::Local: return run_local(in, s);
     default:
       break;
   }
@@ -305,28 +258,8 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       until_branch(in, done);
       return kNextStatement;
     }
-    case StatementKind::Proc: {
-      // As enter_call and statement_proc make the call.
-      const Call& c = *s.call;
-      stack_space_check(in);
-      const uint16_t f = push_call_frame(in, false);
-      for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);
-      for (uint8_t i = 0; i < c.count; ++i) {
-        const Value v = c.code[i] && !r.checks ? run_code(in, c.code[i]) : node(r, c.args[i]);
-        if (is_string_type(c.formals[i].type) != v.is_string()) raise_error(kTypeMismatch);
-        push_argument(in, c.formals[i], v);
-      }
-      for (uint8_t i = 0; i < c.count; ++i) assign_top_argument(in);
-      in.set_word(uint16_t(f + frame::position), c.after);
-      in.ptr = c.body;
-      return kNextStatement;
-    }
-    case StatementKind::FnReturn: {
-      const Value v = value(r, s, 0);
-      if (!r.general) in.ptr = s.end;
-      return_value(in, v);
-      return kFunctionReturned;
-    }
+    case StatementKind::Proc: return run_proc(r, s);
+    case StatementKind::FnReturn: return run_fn_return(r, s);
     default:
       break;
   }
