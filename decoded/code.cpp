@@ -70,10 +70,9 @@ void emit(std::vector<Instr>& out, const Node* n) {
       emit(out, n->kids[1]);
       i.op = n->kind == Kind::Left ? Op::Left : n->kind == Kind::Right ? Op::Right : Op::Mid;
       if (n->kind == Kind::Mid && n->count == 3) {
-        out.push_back(i);
-        out.push_back(Instr{Op::PendString, 0, 0, 0, {}});
+        out.push_back(Instr{Op::MidPosition, 0, 0, 0, {}});
         emit(out, n->kids[2]);
-        i.op = Op::LeftOfPending;
+        i.op = Op::MidCount;
       }
       break;
     }
@@ -113,8 +112,8 @@ constexpr int kMaxSubscripting = 16;
 bool fits(const std::vector<Instr>& code) {
   int pending = 0, elements = 0;
   for (const Instr& i : code) {
-    if (i.op == Op::Pend && ++pending > kMaxPending) return false;
-    if (i.op == Op::Binary) --pending;
+    if ((i.op == Op::Pend || i.op == Op::MidPosition) && ++pending > kMaxPending) return false;
+    if (i.op == Op::Binary || i.op == Op::MidCount) --pending;
     if (i.op == Op::ElementBegin && ++elements > kMaxSubscripting) return false;
     if (i.op == Op::ElementLoad || i.op == Op::ElementAddress) --elements;
   }
@@ -165,7 +164,8 @@ Value run_code(Interp& in, const Instr* pc) {
       &&step_Left,
       &&step_Right,
       &&step_Mid,
-      &&step_LeftOfPending,
+      &&step_MidPosition,
+      &&step_MidCount,
       &&step_ElementBegin,
       &&step_ElementNext,
       &&step_ElementIndex,
@@ -180,10 +180,9 @@ Value run_code(Interp& in, const Instr* pc) {
       step_Constant: acc = *pc->value; NEXT_STEP;
       step_IntVar: acc = Value::of_int(int32_t(in.dword(pc->addr))); NEXT_STEP;
       step_RealVar: acc = load_value(in, VarRef{pc->addr, kTypeReal}); NEXT_STEP;
-      step_StringVar: acc = load_value(in, VarRef{pc->addr, kTypeStringVar}); NEXT_STEP;
+      step_StringVar: acc = load_string_var(in, pc->addr); NEXT_STEP;
       step_StringLiteral:
-        for (uint8_t i = 0; i < pc->code; ++i) in.ws[uint16_t(kAccumulator + i)] = pc->bytes[i];
-        acc = Value::of_string(kAccumulator, pc->code);
+        acc = bytes_to_accumulator(in, pc->bytes, pc->code);
         NEXT_STEP;
       step_Pend:
         push_number(in, acc);
@@ -218,24 +217,13 @@ Value run_code(Interp& in, const Instr* pc) {
       step_Len: acc = Value::of_int(acc.str_len); NEXT_STEP;
       step_Asc: acc = asc_of(in, acc); NEXT_STEP;
       step_Chr: acc = chr_of(in, integer(acc)); NEXT_STEP;
-      step_Left: {
-        const uint8_t n = uint8_t(integer(acc));
-        acc = left_of(pop_pending_string(in), n);
-        NEXT_STEP;
-      }
-      step_Right: {
-        const uint8_t n = uint8_t(integer(acc));
-        acc = right_of(in, pop_pending_string(in), n);
-        NEXT_STEP;
-      }
-      step_Mid: {
-        const uint8_t p = uint8_t(integer(acc));
-        acc = mid_from(in, pop_pending_string(in), p);
-        NEXT_STEP;
-      }
-      step_LeftOfPending: {
-        const uint8_t n = uint8_t(integer(acc));
-        acc = left_of(pop_pending_string(in), n);
+      step_Left: acc = left_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
+      step_Right: acc = right_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
+      step_Mid: acc = mid_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
+      step_MidPosition: pending[top++] = Value::of_int(uint8_t(integer(acc))); NEXT_STEP;
+      step_MidCount: {
+        const uint8_t p = uint8_t(pending[--top].integer);
+        acc = mid_of_pending(in, p, uint8_t(integer(acc)));
         NEXT_STEP;
       }
       // As element_address reads the subscripts from the text.

@@ -26,7 +26,8 @@ enum class Op : uint8_t {
   PendString,    // the value waits as a pending string (with code)
   Concatenate, CompareStrings,
   Negate, Numeric, Len, Asc, Chr,
-  Left, Right, Mid, LeftOfPending,  // with the string pending
+  Left, Right, Mid,  // with the string pending
+  MidPosition, MidCount,  // MID$ with a count: the position waits while it is read
   ElementBegin, ElementNext, ElementIndex, ElementLoad, ElementAddress,
 };
 

@@ -101,11 +101,10 @@ uint16_t element(Run& r, const Node* n) {
   return uint16_t(v + 1 + 2 * k + offset * (n->type == kTypeReal ? 5 : 4));
 }
 
-Value string_and_count(Run& r, const Node* n, uint8_t& count) {
-  Interp& in = r.in;
-  push_pending_string(in, node(r, n->kids[0]));
-  count = uint8_t(integer(node(r, n->kids[1])));
-  return pop_pending_string(in);
+// The string of LEFT$, RIGHT$ or MID$ left pending; its count or position.
+uint8_t string_and_count(Run& r, const Node* n) {
+  push_pending_string(r.in, node(r, n->kids[0]));
+  return uint8_t(integer(node(r, n->kids[1])));
 }
 
 }  // namespace
@@ -118,10 +117,9 @@ Value node(Run& r, const Node* n) {
     case Kind::Constant: return n->value;
     case Kind::IntVar: return Value::of_int(int32_t(in.dword(n->addr)));
     case Kind::RealVar: return load_value(in, VarRef{n->addr, kTypeReal});
-    case Kind::StringVar: return load_value(in, VarRef{n->addr, kTypeStringVar});
+    case Kind::StringVar: return load_string_var(in, n->addr);
     case Kind::StringLiteral:
-      for (uint8_t i = 0; i < n->type; ++i) in.ws[kAccumulator + i] = n->bytes[i];
-      return Value::of_string(kAccumulator, n->type);
+      return bytes_to_accumulator(in, n->bytes, n->type);
     case Kind::Element: return load_value(in, VarRef{element(r, n), n->type});
     case Kind::Negate: {
       Value v = node(r, n->kids[0]);
@@ -140,26 +138,12 @@ Value node(Run& r, const Node* n) {
     case Kind::Len: return Value::of_int(node(r, n->kids[0]).str_len);
     case Kind::Asc: return asc_of(in, node(r, n->kids[0]));
     case Kind::Chr: return chr_of(in, integer(node(r, n->kids[0])));
-    case Kind::Left: {
-      uint8_t count;
-      const Value s = string_and_count(r, n, count);
-      return left_of(s, count);
-    }
-    case Kind::Right: {
-      uint8_t count;
-      const Value s = string_and_count(r, n, count);
-      return right_of(in, s, count);
-    }
+    case Kind::Left: return left_of_pending(in, string_and_count(r, n));
+    case Kind::Right: return right_of_pending(in, string_and_count(r, n));
     case Kind::Mid: {
-      uint8_t p;
-      Value s = string_and_count(r, n, p);
-      s = mid_from(in, s, p);
-      if (n->count == 3) {
-        push_pending_string(in, s);
-        const uint8_t count = uint8_t(integer(node(r, n->kids[2])));
-        s = left_of(pop_pending_string(in), count);
-      }
-      return s;
+      const uint8_t p = string_and_count(r, n);
+      const uint8_t count = n->count == 3 ? uint8_t(integer(node(r, n->kids[2]))) : 255;
+      return mid_of_pending(in, p, count);
     }
     case Kind::Chain: break;
   }

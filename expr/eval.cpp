@@ -176,16 +176,6 @@ Value undefined_name(Interp& in, bool array) {
 
 }  // namespace
 
-Value finish_concatenation(Interp& in, const Value& right) {
-  if (!right.is_string()) raise_error(kTypeMismatch);
-  uint8_t llen = in.ws[in.sp];
-  if (llen + right.str_len > 255) raise_error(kStringTooLong);
-  copy_bytes(in, uint16_t(kAccumulator + llen), right.str_addr, right.str_len);
-  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), llen);
-  in.sp = uint16_t(in.sp + 2 + llen);
-  return Value::of_string(kAccumulator, uint8_t(llen + right.str_len));
-}
-
 Value finish_string_compare(Interp& in, const Value& right, uint8_t code) {
   if (!right.is_string()) raise_error(kTypeMismatch);
   uint8_t llen = in.ws[in.sp];
@@ -231,21 +221,6 @@ Value eval_level_from(Interp& in, uint8_t lowest, uint8_t highest, Value left) {
     apply_in_place(in, op.code, left, right);
     highest = op.level == kLevelCompare ? kLevelCompare - 1 : op.level;
   }
-}
-
-void push_pending_string(Interp& in, const Value& s, uint8_t code) {
-  uint16_t top = uint16_t(in.sp - 2 - s.str_len);
-  copy_bytes(in, uint16_t(top + 2), s.str_addr, s.str_len);
-  in.ws[top] = s.str_len;
-  in.ws[top + 1] = code;
-  in.sp = top;
-}
-
-Value pop_pending_string(Interp& in) {
-  uint8_t len = in.ws[in.sp];
-  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), len);
-  in.sp = uint16_t(in.sp + 2 + len);
-  return Value::of_string(kAccumulator, len);
 }
 
 Value eval_factor(Interp& in) {

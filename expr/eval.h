@@ -19,17 +19,9 @@ int32_t eval_factor_integer(Interp& in);
 Value eval_factor_string(Interp& in);
 Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
 
-// A string operand waiting on the control stack: its bytes under a
-// two-byte header (length, operator code) at the new stack pointer.
-void push_pending_string(Interp& in, const Value& s, uint8_t code = 0);
-// Copies the string on top of the stack into the string accumulator and pops it.
-Value pop_pending_string(Interp& in);
-
 // The steps of a binary operation, for the decoded expressions that repeat
 // the evaluator's stores exactly.
-// (Pending numbers: expr/pending.h.)
-// The left string pushed with code kOpAdd, then the right operand read.
-Value finish_concatenation(Interp& in, const Value& right);
+// (Pending operands and concatenation: expr/pending.h.)
 // The left string pushed with the comparison's code, then the right operand read.
 Value finish_string_compare(Interp& in, const Value& right, uint8_t code);
 // Continues a level of binary operators (lowest, and at most highest) after

@@ -15,78 +15,38 @@ namespace {
 
 Value accumulator_string(uint8_t length) { return Value::of_string(kAccumulator, length); }
 
-// The last n bytes of the accumulator's first `length` moved to its start.
-Value keep_tail(Interp& in, uint8_t length, uint8_t n) {
-  copy_bytes(in, kAccumulator, uint16_t(kAccumulator + length - n), n);
-  return accumulator_string(n);
-}
-
-// LEFT$( and RIGHT$( arguments: the string and the count modulo 256.
-Value string_and_count(Interp& in, uint8_t& n) {
+// The first two arguments of LEFT$(, RIGHT$( and MID$(: the string left
+// pending, the count or position modulo 256.
+uint8_t string_and_count(Interp& in) {
   Value s = eval_string(in);
   expect_comma(in);
   push_pending_string(in, s);
-  int32_t count = eval_integer(in);
-  s = pop_pending_string(in);
-  n = uint8_t(count);
-  expect_close_bracket(in);
-  return s;
+  return uint8_t(eval_integer(in));
 }
 
 }  // namespace
 
-Value left_of(Value s, uint8_t n) {
-  if (n < s.str_len) s.str_len = n;
-  return s;
-}
-
-Value right_of(Interp& in, const Value& s, uint8_t n) {
-  if (n >= s.str_len) return s;
-  return keep_tail(in, s.str_len, n);
-}
-
-Value mid_from(Interp& in, Value s, uint8_t p) {
-  if (p != 0) {
-    if (p - 1 >= s.str_len) s.str_len = 0;
-    else s = keep_tail(in, s.str_len, uint8_t(s.str_len - p + 1));
-  }
-  return s;
-}
-
-Value chr_of(Interp& in, int32_t code) {
-  in.ws[kAccumulator] = uint8_t(code);
-  return accumulator_string(1);
-}
-
-Value asc_of(const Interp& in, const Value& s) {
-  return Value::of_int(s.str_len == 0 ? -1 : in.ws[s.str_addr]);
-}
-
 Value left_function(Interp& in) {
-  uint8_t n;
-  Value s = string_and_count(in, n);
-  return left_of(s, n);
+  const Value s = left_of_pending(in, string_and_count(in));
+  expect_close_bracket(in);
+  return s;
 }
 
 Value right_function(Interp& in) {
-  uint8_t n;
-  Value s = string_and_count(in, n);
-  return right_of(in, s, n);
+  const Value s = right_of_pending(in, string_and_count(in));
+  expect_close_bracket(in);
+  return s;
 }
 
+// The string stays pending while the count is read.
 Value mid_function(Interp& in) {
-  Value s = eval_string(in);
-  expect_comma(in);
-  push_pending_string(in, s);
-  uint8_t p = uint8_t(eval_integer(in));
-  s = pop_pending_string(in);
-  s = mid_from(in, s, p);
+  const uint8_t p = string_and_count(in);
+  uint8_t n = 255;
   if (peek_char(in) == ',') {
     ++in.ptr;
-    push_pending_string(in, s);
-    uint8_t n = uint8_t(eval_integer(in));
-    s = left_of(pop_pending_string(in), n);
+    n = uint8_t(eval_integer(in));
   }
+  const Value s = mid_of_pending(in, p, n);
   expect_close_bracket(in);
   return s;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/value.h"
+#include "expr/pending.h"
 
 namespace zrk {
 
@@ -20,11 +21,30 @@ Value str_function(Interp& in);      // STR$ x, STR$~ x
 Value val_function(Interp& in);      // VAL s
 Value eval_function(Interp& in);     // EVAL s
 
-// Their results from arguments already read.
-Value left_of(Value s, uint8_t n);
-Value right_of(Interp& in, const Value& s, uint8_t n);
-Value mid_from(Interp& in, Value s, uint8_t p);   // MID$(s, p)
-Value chr_of(Interp& in, int32_t code);
-Value asc_of(const Interp& in, const Value& s);
+// Their results from arguments already read. LEFT$, RIGHT$ and MID$ pop
+// their string, pending since its count or position was read, and copy
+// only the result's bytes into the accumulator.
+inline Value left_of_pending(Interp& in, uint8_t n) {
+  const uint8_t length = pending_length(in);
+  return pop_pending_slice(in, 0, n < length ? n : length);
+}
+inline Value right_of_pending(Interp& in, uint8_t n) {
+  const uint8_t length = pending_length(in);
+  return n < length ? pop_pending_slice(in, uint8_t(length - n), n) : pop_pending_slice(in, 0, length);
+}
+// MID$(s, p, n); n = 255 for MID$(s, p).
+inline Value mid_of_pending(Interp& in, uint8_t p, uint8_t n = 255) {
+  const uint8_t length = pending_length(in);
+  const uint8_t from = p == 0 ? 0 : p - 1 >= length ? length : uint8_t(p - 1);
+  const uint8_t rest = uint8_t(length - from);
+  return pop_pending_slice(in, from, n < rest ? n : rest);
+}
+inline Value chr_of(Interp& in, int32_t code) {
+  in.ws[cell::string_accumulator] = uint8_t(code);
+  return Value::of_string(cell::string_accumulator, 1);
+}
+inline Value asc_of(const Interp& in, const Value& s) {
+  return Value::of_int(s.str_len == 0 ? -1 : in.ws[s.str_addr]);
+}
 
 }  // namespace zrk

@@ -9,14 +9,8 @@
 
 namespace zrk {
 
-void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
-  if (n == 0 || to == from) return;
-  if (uint32_t(to) + n <= 0x10000 && uint32_t(from) + n <= 0x10000) {
-    in.ws.write(to, in.ws.data() + from, n);
-    return;
-  }
-  // A range that wraps at the end of the segment: byte by byte, in the
-  // direction that keeps an overlapping source intact.
+void copy_wrapping(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
+  // In the direction that keeps an overlapping source intact.
   if (uint16_t(to - from) < n) {
     for (uint16_t i = n; i-- > 0;) in.ws[to + i] = in.ws[from + i];
   } else {
@@ -24,19 +18,12 @@ void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
   }
 }
 
-namespace {
-
-void store_in_variable(Interp& in, uint16_t descriptor, uint16_t from, uint8_t n) {
-  uint8_t capacity = in.ws[descriptor + string_desc::capacity];
+void store_growing(Interp& in, uint16_t descriptor, const Value& s) {
+  const uint8_t n = s.str_len, capacity = in.ws[descriptor + string_desc::capacity];
   uint16_t text = in.word(uint16_t(descriptor + string_desc::text));
-  if (n <= capacity) {
-    in.ws[descriptor + string_desc::length] = n;
-    copy_bytes(in, text, from, n);
-    return;
-  }
-  uint16_t free = in.word(cell::free_ptr);
+  const uint16_t free = in.word(cell::free_ptr);
   if (uint16_t(text + capacity) != free) text = free;  // move to the top of the heap
-  copy_bytes(in, text, from, n);
+  copy_bytes(in, text, s.str_addr, n);
   in.ws[descriptor + string_desc::length] = n;
   in.ws[descriptor + string_desc::capacity] = n;
   in.set_word(uint16_t(descriptor + string_desc::text), text);
@@ -44,12 +31,10 @@ void store_in_variable(Interp& in, uint16_t descriptor, uint16_t from, uint8_t n
   stack_space_check(in);
 }
 
-}  // namespace
-
 void store_string(Interp& in, VarRef ref, const Value& s) {
   assert(s.is_string() && is_string_type(ref.type));
   if (ref.type == kTypeStringVar) {
-    store_in_variable(in, ref.addr, s.str_addr, s.str_len);
+    store_string_var(in, ref.addr, s);
   } else {
     copy_bytes(in, ref.addr, s.str_addr, s.str_len);
     in.ws[ref.addr + s.str_len] = kCR;

@@ -238,7 +238,8 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
 void store_value(Interp& in, VarRef ref, const Value& v) {
   if (is_string_type(ref.type)) {
     if (!v.is_string()) raise_error(kTypeMismatch);
-    store_string(in, ref, v);
+    if (ref.type == kTypeStringVar) store_string_var(in, ref.addr, v);
+    else store_string(in, ref, v);
   } else {
     if (v.is_string()) raise_error(kTypeMismatch);
     store_number(in, ref, v);
@@ -259,8 +260,7 @@ Value load_value(Interp& in, VarRef ref) {
       return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
     }
     case kTypeStringVar:
-      return Value::of_string(in.word(uint16_t(ref.addr + string_desc::text)),
-                              in.ws[ref.addr + string_desc::length]);
+      return load_string_var(in, ref.addr);
     default:
       return read_cr_string(in, ref.addr);
   }

@@ -1,0 +1,28 @@
+10 REM Strings built by decoded statements: LEFT$, RIGHT$ and MID$ with
+20 REM counts read each time round, counts whose FN changes the string and
+30 REM the accumulator, the 255-byte limit, a string stored over a warmed line
+40 W%=50:s$="ABCDE"
+50 FOR i%=1 TO 9:READ p%,n%
+60 l$=LEFT$(s$,n%):r$=RIGHT$(s$,n%):m$=MID$(s$,p%):k$=MID$(s$+"xy",p%,n%)
+70 PRINT l$;"|";r$;"|";m$;"|";k$:NEXT
+80 DATA 0,2,1,0,2,9,5,1,6,3,7,1,255,255,256,257,-1,-1
+90 FOR i%=1 TO 3:s$="ABCDEFGH":t$=MID$(s$,FNp(3),FNn(2))+LEFT$(s$+"!",FNn(i%)):PRINT t$;" ";s$:NEXT
+100 ON ERROR PRINT "error ";STR$ ERR;" at ";STR$ LEN a$;" ";RIGHT$(a$,3):GOTO 120
+110 a$=STRING$(250,"x"):FOR i%=1 TO 9:a$=a$+CHR$(48+i%):NEXT
+120 ON ERROR OFF:b$=LEFT$(a$,250)+"12345":PRINT STR$ LEN b$;" ";RIGHT$(b$,6)
+130 PROCw(1000):E%=!&E2 AND &FFFF:w$="":!(E%+4)=3*256+FNat(1000,ASC"1")*65536
+140 w$="1"+"29":PROCr("stored over the line")
+150 END
+800 DEF PROCw(n%):LOCAL i%:FOR i%=1 TO W%:GOSUB (n%):NEXT:a=v:k%=n%:ENDPROC
+810 DEF PROCr(l$):GOSUB (k%):PRINT l$;" ";a;" ";v:ENDPROC
+900 DEF FNp(x%):s$="zz"+MID$("1234567",x%,2):=x%
+910 DEF FNn(x%):s$=LEFT$(s$+"qq",1):=x%
+1000 v=123:RETURN
+9000 DEF FNline(n%):LOCAL l%:l%=PAGE
+9010 IF ?l%=0 THEN PRINT "no line ";n%:END
+9020 IF (l%!1 AND &FFFF)<>n% THEN l%=l%+?l%:GOTO 9010
+9030 =l%
+9040 DEF FNat(n%,c%):LOCAL l%:l%=FNline(n%)+3
+9050 IF ?l%=13 THEN PRINT "no ";c%;" in ";n%:END
+9055 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
+9060 =l%
