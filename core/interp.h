@@ -94,10 +94,11 @@ struct Interp {
   FunctionHandler functions[kFunctionTokens] = {};
   Hooks hooks;
 
-  // Decoded statements: runs the statement the loop is at (in.ptr) from its
-  // decoded form and says how the loop goes on (0: next statement, 1: the
-  // line at ptr, 2: a function has returned), or -1 when the statement is
-  // to be read from the text.
+  // Decoded statements: runs from the statement the loop is at (in.ptr,
+  // its start made) form after form, making each later statement's start
+  // itself. Returns -1 at a statement (its start made) to be read from the
+  // text, or says how the loop goes on (0: next statement, 1: the line at
+  // ptr, 2: a function has returned).
   int (*run_decoded)(Interp&) = nullptr;
   // Their store, which free_decoded (set with it) deletes.
   void* decoded = nullptr;

@@ -5,37 +5,26 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/output.h"
-#include "core/poll.h"
+#include "core/statement_start.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/workspace_map.h"
-#include "platform/host_stop.h"
 #include "platform/pc.h"
 
 namespace zrk {
 
 namespace {
 
-constexpr uint8_t kEscapePollInterval = 20;
-
 // Statements from in.ptr; at_line: in.ptr is on a length byte. Returns
 // when "=" has ended a function body.
 void run_statements(Interp& in, bool at_line) {
-  if (at_line) line_header(in);
+  if (at_line) begin_line(in);
   for (;;) {
-    in.set_word(cell::stmt_ptr, in.ptr);
-    auto polls = in.ws[cell::escape_poll_count];
-    if (--polls == 0) {
-      polls = kEscapePollInterval;
-      escape_lookahead(in);
-    }
-    check_critical_and_escape(in);
-    if (--in.statements_left == 0 || host_stop_signal() != 0) [[unlikely]] exit_to_dos(in);
-
+    begin_statement(in);
     int next = in.run_decoded ? in.run_decoded(in) : -1;
     if (next < 0) next = statement_from_text(in);
     if (next == kFunctionReturned) return;
-    if (next == kNextLine) line_header(in);
+    if (next == kNextLine) begin_line(in);
   }
 }
 
@@ -76,17 +65,15 @@ int statement_from_text(Interp& in) {
   return next == Next::Line ? kNextLine : kNextStatement;
 }
 
-void line_header(Interp& in) {
-  if (in.ws[in.ptr] == 0) end_of_run(in);
-  const uint16_t number = in.word(uint16_t(in.ptr + 1));
-  in.ptr = uint16_t(in.ptr + 3);
+void line_header(Interp& in) { begin_line(in); }
+
+void trace_line(Interp& in, uint16_t number) {
   const uint16_t limit = in.word(cell::trace_limit);
-  if (limit != 0 && number <= limit) {
-    print_char(in, '[');
-    print_line_number(in, number);
-    print_char(in, ']');
-    print_char(in, ' ');
-  }
+  if (limit == 0 || number > limit) return;
+  print_char(in, '[');
+  print_line_number(in, number);
+  print_char(in, ']');
+  print_char(in, ' ');
 }
 
 void statement_loop(Interp& in) { run_statements(in, false); }

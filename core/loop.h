@@ -45,5 +45,7 @@ int statement_from_text(Interp& in);
 // in.ptr on a length byte: the end marker ends the run (END); otherwise
 // the line number is passed (and traced) and in.ptr is left on the text.
 void line_header(Interp& in);
+// TRACE: "[number] " while the number is within the trace limit.
+void trace_line(Interp& in, uint16_t number);
 
 }  // namespace zrk

@@ -1,0 +1,41 @@
+// What the run-time does before every statement, on any path: stmt_ptr set,
+// the Escape countdown (a look-ahead every kEscapePollInterval statements),
+// a pending critical DOS error or Escape raised, the statement budget and a
+// host stop taken.
+#pragma once
+#include <cstdint>
+#include "core/interp.h"
+#include "core/loop.h"
+#include "core/poll.h"
+#include "core/workspace.h"
+#include "core/workspace_map.h"
+#include "platform/host_stop.h"
+
+namespace zrk {
+
+constexpr uint8_t kEscapePollInterval = 20;
+
+// The statement at in.ptr is about to start.
+[[gnu::always_inline]] inline void begin_statement(Interp& in) {
+  const Workspace ws = in.ws;  // its pointers stay in registers across the stores
+  ws.store16(cell::stmt_ptr, in.ptr);
+  const uint8_t polls = uint8_t(ws[cell::escape_poll_count] - 1);
+  ws.store(cell::escape_poll_count, polls);
+  if (polls == 0) [[unlikely]] {
+    ws.store(cell::escape_poll_count, kEscapePollInterval);
+    escape_lookahead(in);
+  }
+  check_critical_and_escape(in);
+  if (--in.statements_left == 0 || host_stop_signal() != 0) [[unlikely]] exit_to_dos(in);
+}
+
+// in.ptr on a length byte: the end marker ends the run (END); otherwise the
+// line number is passed, traced while TRACE is on, and in.ptr left on the text.
+inline void begin_line(Interp& in) {
+  if (in.ws[in.ptr] == 0) [[unlikely]] end_of_run(in);
+  const uint16_t number = in.word(uint16_t(in.ptr + 1));
+  in.ptr = uint16_t(in.ptr + 3);
+  if (in.word(cell::trace_limit) != 0) [[unlikely]] trace_line(in, number);
+}
+
+}  // namespace zrk
