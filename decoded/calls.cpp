@@ -20,25 +20,44 @@ namespace {
 
 constexpr uint8_t kFnHandler = tok::kFn - tok::kFirstFunction;
 
+// Argument i: from its code when every factor's room check is sure to pass
+// now, else from its nodes with the checks.
+Value argument(Run& r, const Call& c, int i) {
+  if (c.code[i] && room_is_sure(r.in, c.args[i]->pending)) return run_code(r.in, c.code[i]);
+  r.checks = true;
+  return node(r, c.args[i]);
+}
+
+// As enter_call makes a call: the frame, each formal saved, the arguments
+// evaluated and pushed while the formals hold their old values, then
+// assigned, the last first. Returns the frame.
+uint16_t enter(Run& r, const Call& c, bool is_fn) {
+  Interp& in = r.in;
+  stack_space_check(in);
+  const uint16_t f = push_call_frame(in, is_fn);
+  for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);
+  Value args[kMaxCallFormals];
+  for (uint8_t i = 0; i < c.count; ++i) {
+    args[i] = argument(r, c, i);
+    if (is_string_type(c.formals[i].type) != args[i].is_string()) raise_error(kTypeMismatch);
+    push_argument(in, c.formals[i], args[i]);
+  }
+  for (uint8_t i = c.count; i-- > 0;) {
+    // A string is read back: evaluating the later arguments may have overwritten its bytes.
+    if (args[i].is_string()) assign_top_argument(in);
+    else assign_top_number(in, c.formals[i], args[i]);
+  }
+  return f;
+}
+
 }  // namespace
 
 Value fn_call(Run& r, const Node& n) {
   Interp& in = r.in;
   Value v;
   if (const Call* c = n.call) {
-    // As call_function and enter_call make the call; the arguments
-    // check every factor, as the frames have used room.
     if (native_stack_exhausted(in)) raise_error(kNoRoom);
-    stack_space_check(in);
-    r.checks = true;
-    const uint16_t f = push_call_frame(in, true);
-    for (uint8_t i = 0; i < c->count; ++i) push_local_frame(in, c->formals[i]);
-    for (uint8_t i = 0; i < c->count; ++i) {
-      const Value a = node(r, c->args[i]);
-      if (is_string_type(c->formals[i].type) != a.is_string()) raise_error(kTypeMismatch);
-      push_argument(in, c->formals[i], a);
-    }
-    for (uint8_t i = 0; i < c->count; ++i) assign_top_argument(in);
+    const uint16_t f = enter(r, *c, true);
     v = run_function_body(in, f, c->after, c->body);
   } else {
     in.ptr = n.addr;
@@ -52,18 +71,9 @@ Value fn_call(Run& r, const Node& n) {
 }
 
 int run_proc(Run& r, const Statement& s) {
-  // As enter_call and statement_proc make the call.
   Interp& in = r.in;
   const Call& c = *s.call;
-  stack_space_check(in);
-  const uint16_t f = push_call_frame(in, false);
-  for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);
-  for (uint8_t i = 0; i < c.count; ++i) {
-    const Value v = c.code[i] && !r.checks ? run_code(in, c.code[i]) : node(r, c.args[i]);
-    if (is_string_type(c.formals[i].type) != v.is_string()) raise_error(kTypeMismatch);
-    push_argument(in, c.formals[i], v);
-  }
-  for (uint8_t i = 0; i < c.count; ++i) assign_top_argument(in);
+  const uint16_t f = enter(r, c, false);
   in.set_word(uint16_t(f + frame::position), c.after);
   in.ptr = c.body;
   return kNextStatement;

@@ -684,11 +684,11 @@ Call* Decoder::call(uint16_t& p, uint16_t head) {
   skip_spaces(def);
   if (at(def) != '(') throw Cannot{};
   ++def;
-  VarRef formals[32];
-  uint8_t separators[32];
+  VarRef formals[kMaxCallFormals];
+  uint8_t separators[kMaxCallFormals];
   int count = 0;
   for (;;) {
-    if (count == 32) throw Cannot{};
+    if (count == kMaxCallFormals) throw Cannot{};
     const Target t = target(def, false);
     formals[count] = VarRef{t.addr, t.type};
     skip_spaces(def);

@@ -26,6 +26,9 @@ struct Run {
   bool checks;
 };
 
+// Whether every factor's check of the room on the stack passes while an
+// expression leaves at most `pending` bytes on it; code then runs unchecked.
+bool room_is_sure(Interp& in, uint32_t pending);
 // The value of the node, as the evaluator gives it from the text.
 Value node(Run& r, const Node* n);
 // The statement's expression i: from its code when no factor needs

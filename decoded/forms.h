@@ -74,6 +74,7 @@ enum class StatementKind : uint8_t {
 };
 
 // A PROC or FN call site with its definition.
+constexpr int kMaxCallFormals = 32;
 struct Call {
   uint16_t body;   // where the body starts
   uint16_t after;  // the call site after its name or argument list

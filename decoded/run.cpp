@@ -29,13 +29,17 @@ namespace {
 // The native stack this far above its floor holds any statement's nodes.
 constexpr size_t kNativeMargin = size_t(1) << 20;
 
-bool needs_checks(Interp& in, const Statement& s) {
+}  // namespace
+
+bool room_is_sure(Interp& in, uint32_t pending) {
   const uint32_t free = in.word(cell::free_ptr);
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
   const Interp::NativeStack& native = in.native_stack;
-  return free >= 0xFE00 || free + 512 + s.pending >= stack_top(in) || native.floor == nullptr ||
-         here < native.floor + kNativeMargin || here >= native.top;
+  return free < 0xFE00 && free + 512 + pending < stack_top(in) && native.floor != nullptr &&
+         here >= native.floor + kNativeMargin && here < native.top;
 }
+
+namespace {
 
 // The commonest operands without the call.
 inline Value operand(Run& r, const Node* n) {
@@ -202,7 +206,7 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
     default:
       break;
   }
-  Run r{in, store.watch().drops(), false, needs_checks(in, s)};
+  Run r{in, store.watch().drops(), false, !room_is_sure(in, s.pending)};
   switch (s.kind) {
     case StatementKind::Let: {
       VarRef ref{s.target.addr, s.target.type};

@@ -2,8 +2,10 @@
 // ON ERROR LOCAL in the workspace from HIMEM downwards. Every frame starts
 // at the stack pointer with its 16-bit kind word.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include "core/interp.h"
+#include "core/stack_space.h"
 #include "core/workspace_map.h"
 #include "memory/variables.h"
 
@@ -48,10 +50,30 @@ inline bool stack_empty(const Interp& in) { return in.sp == in.word(cell::himem)
 inline uint16_t top_frame_kind(const Interp& in) {
   return stack_empty(in) ? 0 : in.word(in.sp);
 }
+// Whether size is that of a frame of this kind.
+constexpr bool frame_size_fits(FrameKind kind, uint16_t size) {
+  switch (kind) {
+    case kFrameErrorLocal: return size == kErrorLocalFrameSize;
+    case kFrameGosub:
+    case kFrameRepeat:
+    case kFrameProc:
+    case kFrameFn: return size == kReturnFrameSize;
+    case kFrameFor: return size == kForFrameSize;
+    case kFrameLocal: return size == kNumericLocalFrameSize || size >= frame::local_data;
+  }
+  return false;
+}
+
 // stack_space_check, then reserves size bytes and writes the kind word;
 // returns the new stack pointer (the frame's address).
-uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind);
-void drop_frame(Interp& in, uint16_t size);
+inline uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
+  assert(frame_size_fits(kind, size));
+  stack_space_check(in);
+  in.sp = uint16_t(in.sp - size);
+  in.set_word(in.sp, kind);
+  return in.sp;
+}
+inline void drop_frame(Interp& in, uint16_t size) { in.sp = uint16_t(in.sp + size); }
 
 // ON ERROR LOCAL: saves error_stack_mark and error_handler_ptr in a new
 // ErrorLocalFrame; the caller then sets both cells.
@@ -62,12 +84,49 @@ inline void unwind_error_local_frames(Interp& in) {
   if (top_frame_kind(in) == kFrameErrorLocal) pop_error_local_frames(in);
 }
 
+void push_string_local_frame(Interp& in, VarRef ref);
+void restore_string_local_frame(Interp& in, VarRef ref);
+
 // Saves a variable's current value in a LocalFrame.
-void push_local_frame(Interp& in, VarRef ref);
+inline void push_local_frame(Interp& in, VarRef ref) {
+  if (is_string_type(ref.type)) return push_string_local_frame(in, ref);
+  const uint64_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
+  const uint64_t exponent =
+      ref.type == kTypeReal ? in.ws[uint16_t(ref.addr + real_var::exponent)] : 0;
+  const uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
+  // After the kind word, in one store: the address, the exponent, the
+  // type, then the high word and the low word.
+  const uint64_t fields = ref.addr | exponent << 16 | uint64_t(ref.type) << 24 |
+                          (value >> 16) << 32 | (value & 0xFFFF) << 48;
+  in.ws.store_small(uint16_t(f + frame::local_var), reinterpret_cast<const uint8_t*>(&fields), 8);
+}
+
 // Pops the LocalFrame on top and puts the saved value back.
-void restore_local_frame(Interp& in);
+inline void restore_local_frame(Interp& in) {
+  const uint16_t f = in.sp;
+  const VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[f + frame::local_type]};
+  if (is_string_type(ref.type)) return restore_string_local_frame(in, ref);
+  const uint32_t value = uint32_t(in.word(uint16_t(f + frame::local_data))) << 16 |
+                         in.word(uint16_t(f + frame::local_data + 2));
+  if (ref.type == kTypeByte) {
+    in.ws[ref.addr] = uint8_t(value);
+  } else if (ref.type == kTypeReal) {
+    const uint64_t bytes = value | uint64_t(in.ws[f + frame::local_size]) << 32;
+    in.ws.store_small(ref.addr, reinterpret_cast<const uint8_t*>(&bytes), real_var::size);
+  } else {
+    in.set_dword(ref.addr, value);
+  }
+  drop_frame(in, kNumericLocalFrameSize);
+}
 // Pops ErrorLocalFrames and LocalFrames (restoring them) down to the next
 // frame of another kind; returns that frame's kind (0 for none).
-uint16_t unwind_locals(Interp& in);
+inline uint16_t unwind_locals(Interp& in) {
+  for (;;) {
+    const uint16_t kind = top_frame_kind(in);
+    if (kind == kFrameLocal) restore_local_frame(in);
+    else if (kind == kFrameErrorLocal) pop_error_local_frames(in);
+    else return kind;
+  }
+}
 
 }  // namespace zrk

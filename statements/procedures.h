@@ -27,6 +27,9 @@ void return_from_function(Interp& in);
 uint16_t push_call_frame(Interp& in, bool is_fn);
 void push_argument(Interp& in, VarRef formal, const Value& v);
 void assign_top_argument(Interp& in);
+// The same for a number pending on top that was pushed from v for formal:
+// nothing between has changed it, so it is not read back.
+void assign_top_number(Interp& in, VarRef formal, const Value& v);
 // FN: the FnFrame's return position set, the body run from in.ptr = body
 // until its "="; the result.
 Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body);
