@@ -4,7 +4,7 @@
 
 namespace zrk {
 
-Interp::Interp(PC& machine) : pc(machine), ws(machine.workspace(), machine.watch) {}
+Interp::Interp(PC& machine) : pc(machine), ws(machine) {}
 
 Interp::~Interp() {
   if (free_decoded != nullptr) free_decoded(decoded);

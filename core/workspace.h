@@ -10,8 +10,13 @@
 
 namespace zrk {
 
+class PC;
+
 class Workspace {
  public:
+  // The PC's workspace segment under its memory watch.
+  explicit Workspace(PC& pc);
+  // A 64 KB buffer outside a PC (a copy being checked).
   Workspace(uint8_t* base, MemoryWatch& watch) : bytes_(base), watch_(&watch) {}
 
   // One writable byte.

@@ -125,7 +125,8 @@ void run_image(const std::vector<uint8_t>& program, uint64_t statements) {
   // To see what an input does: ZRK_FUZZ_SHOW=1 prints the listing and the
   // transcript on stderr.
   if (show_runs()) pc->transcript.set_output(stderr);
-  build_program_prefix(pc->mem + uint32_t(seg::psp) * 16, kConventionalEnd, "");
+  build_program_prefix(pc->program_prefix().bytes(linear(seg::psp, 0), 0x100), kConventionalEnd,
+                       "");
 
   Interp in(*pc);
   install_handlers(in);

@@ -114,7 +114,7 @@ Canvas::Canvas(Interp& in)
     for (int p = 0; p < 4; ++p) planes_[p] = in.pc.video.plane(p);
     bytes_per_row_ = class_ == 4 ? 40 : 80;
   } else {
-    cga_ = in.pc.mem + kCgaBase;
+    cga_ = in.pc.video_memory().bytes(kCgaBase, 0x4000);
   }
 }
 

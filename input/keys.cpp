@@ -41,12 +41,11 @@ constexpr AltTable kAltTable = [] {
   return t;
 }();
 
-uint8_t* rom_bytes(PC& pc, uint16_t offset) { return pc.mem + linear(rom::segment, offset); }
-
 void write_alt_texts(PC& pc) {
   for (int i = 0; i < 27; ++i) {
-    uint8_t* entry = rom_bytes(pc, uint16_t(rom::alt_key_texts + kAltTable.offset[i]));
     int n = text_length(kAltTexts[i]);
+    uint8_t* entry = pc.rom_memory().bytes(
+        linear(rom::segment, uint16_t(rom::alt_key_texts + kAltTable.offset[i])), 1 + n);
     entry[0] = uint8_t(n);
     for (int k = 0; k < n; ++k) entry[1 + k] = uint8_t(kAltTexts[i][k]);
   }
@@ -57,7 +56,7 @@ Key next_expansion_char(Interp& in) {
   --in.ws[cell::fkey_count];
   uint16_t offset = in.word(cell::fkey_ptr);
   uint16_t segment = in.word(uint16_t(cell::fkey_ptr + 2));
-  uint8_t c = in.pc.mem[linear(segment, offset)];
+  uint8_t c = in.pc.memory()[linear(segment, offset)];
   in.set_word(cell::fkey_ptr, uint16_t(offset + 1));
   return Key{c, c};
 }
@@ -142,7 +141,8 @@ bool key_poll(Interp& in, Key& key) {
     const uint16_t entry =
         uint16_t(rom::alt_key_texts + kAltTable.offset[code - key_code::alt_letters - 1]);
     key = Key{code, 0};
-    if (start_expansion(in, rom::segment, uint16_t(entry + 1), *rom_bytes(in.pc, entry)))
+    if (start_expansion(in, rom::segment, uint16_t(entry + 1),
+                        in.pc.memory()[linear(rom::segment, entry)]))
       key = next_expansion_char(in);
     return true;
   }
@@ -177,7 +177,7 @@ int read_key_timed(Interp& in, uint16_t centiseconds) {
 
 void key_lookahead(Interp& in) {
   in.pc.keyboard.look_ahead();
-  const uint8_t* bda = in.pc.mem + linear(seg::bios_data, 0);
+  const uint8_t* bda = in.pc.memory() + linear(seg::bios_data, 0);
   const uint16_t tail = uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8);
   uint16_t seen = in.word(cell::kbd_tail_copy);
   if (tail != seen) {

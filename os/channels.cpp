@@ -24,7 +24,7 @@ class Page {
  public:
   Page(Interp& in, uint16_t h)
       : pc_(in.pc), base_(linear(in.word(cell::buffer_segment), uint16_t(h * 256))) {}
-  uint8_t at(unsigned i) const { return pc_.mem[(base_ + i) & 0xFFFFF]; }
+  uint8_t at(unsigned i) const { return pc_.memory()[(base_ + i) & 0xFFFFF]; }
   // The page may have been moved into the workspace: stores go through the watch.
   void set(unsigned i, uint8_t v) { pc_.poke(base_ + i, v); }
   void reset() {

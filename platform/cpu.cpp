@@ -18,7 +18,7 @@ constexpr uint16_t kWritableFlags = 0x0FD5;
 // --- the core at the boundary ----------------------------------------------
 
 CpuCore::CpuCore(Cpu& c, bool plain, const Registers& from)
-    : bus(c.pc_, c.pc_.mem, plain, c.pc_.watch, kWorkspaceBase), cpu(c), pc(c.pc_) {
+    : bus(c.pc_, c.pc_.bus_memory({}), plain, c.pc_.watch, kWorkspaceBase), cpu(c), pc(c.pc_) {
   reg[8] = 0;
   load(from);
 }

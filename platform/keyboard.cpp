@@ -161,25 +161,19 @@ std::vector<ScriptEvent> parse_key_script(std::string_view text, bool escapes, s
 }
 
 void Keyboard::reset() {
-  pc_.mem[kBda + bda::kbd_head] = bda::kbd_buffer;
-  pc_.mem[kBda + bda::kbd_head + 1] = 0;
-  pc_.mem[kBda + bda::kbd_tail] = bda::kbd_buffer;
-  pc_.mem[kBda + bda::kbd_tail + 1] = 0;
-  pc_.mem[kBda + 0x80] = bda::kbd_buffer;  // buffer start and end words
-  pc_.mem[kBda + 0x81] = 0;
-  pc_.mem[kBda + 0x82] = bda::kbd_buffer_end;
-  pc_.mem[kBda + 0x83] = 0;
+  const MemoryView area = pc_.bios_data();
+  area.set_word(kBda + bda::kbd_head, bda::kbd_buffer);
+  area.set_word(kBda + bda::kbd_tail, bda::kbd_buffer);
+  area.set_word(kBda + 0x80, bda::kbd_buffer);  // buffer start and end words
+  area.set_word(kBda + 0x82, bda::kbd_buffer_end);
   pending_scan_ = -1;
 }
 
 namespace {
-uint16_t bda_word(const uint8_t* mem, uint16_t off) {
-  return uint16_t(mem[kBda + off] | mem[kBda + off + 1] << 8);
+uint16_t bda_word(const PC& pc, uint16_t off) {
+  return uint16_t(pc.memory()[kBda + off] | pc.memory()[kBda + off + 1] << 8);
 }
-void set_bda_word(uint8_t* mem, uint16_t off, uint16_t v) {
-  mem[kBda + off] = uint8_t(v);
-  mem[kBda + off + 1] = uint8_t(v >> 8);
-}
+void set_bda_word(PC& pc, uint16_t off, uint16_t v) { pc.bios_data().set_word(kBda + off, v); }
 // Buffer pointers kept inside the buffer, whatever a program wrote there.
 uint16_t sane(uint16_t p) {
   if (p < bda::kbd_buffer || p >= bda::kbd_buffer_end) return bda::kbd_buffer;
@@ -192,28 +186,27 @@ uint16_t advance(uint16_t p) {
 }  // namespace
 
 bool Keyboard::push(uint8_t ch, uint8_t scan) {
-  uint16_t tail = sane(bda_word(pc_.mem, bda::kbd_tail));
-  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
+  uint16_t tail = sane(bda_word(pc_, bda::kbd_tail));
+  uint16_t head = sane(bda_word(pc_, bda::kbd_head));
   uint16_t next = advance(tail);
   if (next == head) return false;
-  pc_.mem[kBda + tail] = ch;
-  pc_.mem[kBda + tail + 1] = scan;
-  set_bda_word(pc_.mem, bda::kbd_tail, next);
+  pc_.bios_data().set_word(kBda + tail, uint16_t(scan << 8 | ch));
+  set_bda_word(pc_, bda::kbd_tail, next);
   return true;
 }
 
 bool Keyboard::peek(uint16_t& key) const {
-  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
-  uint16_t tail = sane(bda_word(pc_.mem, bda::kbd_tail));
+  uint16_t head = sane(bda_word(pc_, bda::kbd_head));
+  uint16_t tail = sane(bda_word(pc_, bda::kbd_tail));
   if (head == tail) return false;
-  key = bda_word(pc_.mem, head);
+  key = bda_word(pc_, head);
   return true;
 }
 
 bool Keyboard::pop(uint16_t& key) {
   if (!peek(key)) return false;
-  uint16_t head = sane(bda_word(pc_.mem, bda::kbd_head));
-  set_bda_word(pc_.mem, bda::kbd_head, advance(head));
+  uint16_t head = sane(bda_word(pc_, bda::kbd_head));
+  set_bda_word(pc_, bda::kbd_head, advance(head));
   ++keys_read_;
   return true;
 }
@@ -225,12 +218,12 @@ bool Keyboard::empty() const {
 
 void Keyboard::clear() {
   host_keys_.clear();
-  set_bda_word(pc_.mem, bda::kbd_head, sane(bda_word(pc_.mem, bda::kbd_tail)));
+  set_bda_word(pc_, bda::kbd_head, sane(bda_word(pc_, bda::kbd_tail)));
   pending_scan_ = -1;
 }
 
-uint8_t Keyboard::shift_state() const { return pc_.mem[kBda + bda::shift_flags]; }
-void Keyboard::set_shift_state(uint8_t bits) { pc_.mem[kBda + bda::shift_flags] = bits; }
+uint8_t Keyboard::shift_state() const { return pc_.memory()[kBda + bda::shift_flags]; }
+void Keyboard::set_shift_state(uint8_t bits) { pc_.bios_data()[kBda + bda::shift_flags] = bits; }
 
 void Keyboard::set_script(std::string_view text, bool escapes) {
   script_ = parse_key_script(text, escapes);
@@ -297,7 +290,7 @@ void Keyboard::look(bool counted) {
   // Idle: the buffer has not moved since the last counted look, so nothing
   // arrived and nothing was taken (a program waiting for a Shift key or for
   // a key behind an unread click polls like this too).
-  const uint32_t ends = uint32_t(bda_word(pc_.mem, bda::kbd_head)) << 16 | bda_word(pc_.mem, bda::kbd_tail);
+  const uint32_t ends = uint32_t(bda_word(pc_, bda::kbd_head)) << 16 | bda_word(pc_, bda::kbd_tail);
   const bool moved = ends != last_ends_ || pending_scan_ >= 0;
   last_ends_ = ends;
   if (moved) {

@@ -7,7 +7,7 @@ namespace zrk {
 PC::PC()
     : cpu(*this), video(*this), video_bios(*this), keyboard(*this), mouse(*this), clock(),
       speaker(), timer(*this), dos(*this) {
-  std::memset(mem, 0, sizeof mem);
+  std::memset(mem_, 0, sizeof mem_);
   cpu.reset();  // interrupt table and trap stubs first: the BIOS points vectors at its fonts
   keyboard.reset();
   video_bios.reset();

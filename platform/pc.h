@@ -9,6 +9,7 @@
 #include "platform/gameport.h"
 #include "platform/keyboard.h"
 #include "platform/linear_address.h"
+#include "platform/memory_view.h"
 #include "platform/memory_watch.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
@@ -20,6 +21,8 @@
 namespace zrk {
 
 class Backend;
+class CpuCore;
+class Workspace;
 
 // Fixed places in the 1 MB address space (segments).
 namespace seg {
@@ -35,48 +38,84 @@ constexpr uint16_t rom = 0xF000;        // trap stubs
 constexpr uint32_t kMemorySize = 0x100000;
 constexpr uint32_t kWorkspaceBase = uint32_t(seg::workspace) * 16;
 
+// The regions that devices and services write in place.
+namespace region {
+constexpr MemoryRegion vectors{0x00000, 0x400};
+constexpr MemoryRegion bios_data{0x00400, 0x100};
+constexpr MemoryRegion program_prefix{uint32_t(seg::psp) * 16, 0x100};
+constexpr MemoryRegion video{0xA0000, 0x20000};
+constexpr MemoryRegion rom{uint32_t(seg::rom) * 16, 0x10000};
+
+constexpr bool outside_workspace(MemoryRegion r) {
+  return r.end() <= kWorkspaceBase || r.start >= kWorkspaceBase + 0x10000;
+}
+static_assert(outside_workspace(vectors) && outside_workspace(bios_data) &&
+              outside_workspace(program_prefix) && outside_workspace(video) &&
+              outside_workspace(rom));
+}  // namespace region
+
+// Writable access to all of memory is the 8086 core's alone: its bus tests
+// the memory watch on every store into the workspace.
+class BusAccess {
+  friend class CpuCore;
+  BusAccess() = default;
+};
+// The workspace segment's bytes are Workspace's alone, whose stores test
+// the watch.
+class WorkspaceAccess {
+  friend class Workspace;
+  WorkspaceAccess() = default;
+};
+
 class PC {
  public:
   PC();
   PC(const PC&) = delete;
   PC& operator=(const PC&) = delete;
 
-  // Flat memory. The bus (read8/write8) maps the EGA window at A000h
-  // through the graphics controller and ignores writes to the ROM.
-  alignas(16) uint8_t mem[kMemorySize];
+  // Reads of any address, in place (no EGA window).
+  const uint8_t* memory() const { return mem_; }
 
+  // The bus maps the EGA window at A000h through the graphics controller
+  // and ignores writes to the ROM.
   uint8_t read8(uint32_t addr) {
     addr &= 0xFFFFF;
     if ((addr & 0xF0000) == 0xA0000) return video.read_plane(addr - 0xA0000);
-    return mem[addr];
+    return mem_[addr];
   }
   void write8(uint32_t addr, uint8_t v) {
     addr &= 0xFFFFF;
     if ((addr & 0xF0000) == 0xA0000) { video.write_plane(addr - 0xA0000, v); return; }
     if (addr >= rom::rom_start) return;
-    const uint32_t w = addr - kWorkspaceBase;
-    if (w < 0x10000) watch.store(uint16_t(w), mem[addr], v);
-    mem[addr] = v;
+    poke(addr, v);
   }
-  // Plain memory (no EGA window): channel buffers.
+  // Plain memory (no EGA window, the ROM writable).
   void poke(uint32_t addr, uint8_t v) {
     addr &= 0xFFFFF;
     const uint32_t w = addr - kWorkspaceBase;
-    if (w < 0x10000) watch.store(uint16_t(w), mem[addr], v);
-    mem[addr] = v;
+    if (w < 0x10000) watch.store(uint16_t(w), mem_[addr], v);
+    mem_[addr] = v;
   }
   uint16_t read16(uint32_t addr) { return uint16_t(read8(addr) | read8(addr + 1) << 8); }
   void write16(uint32_t addr, uint16_t v) { write8(addr, uint8_t(v)); write8(addr + 1, uint8_t(v >> 8)); }
 
-  uint8_t* workspace() { return mem + linear(seg::workspace, 0); }
+  // Writable windows on the regions outside the workspace.
+  MemoryView vectors() { return MemoryView(mem_, region::vectors); }
+  MemoryView bios_data() { return MemoryView(mem_, region::bios_data); }
+  MemoryView program_prefix() { return MemoryView(mem_, region::program_prefix); }
+  MemoryView video_memory() { return MemoryView(mem_, region::video); }
+  MemoryView rom_memory() { return MemoryView(mem_, region::rom); }
+
+  uint8_t* bus_memory(BusAccess) { return mem_; }
+  uint8_t* workspace(WorkspaceAccess) { return mem_ + kWorkspaceBase; }
 
   // Interrupt vector n in the table at 0000:0000.
   FarPointer vector(uint8_t n) const {
-    const uint8_t* e = mem + uint32_t(n) * 4;
+    const uint8_t* e = mem_ + uint32_t(n) * 4;
     return FarPointer{uint16_t(e[0] | e[1] << 8), uint16_t(e[2] | e[3] << 8)};
   }
   void set_vector(uint8_t n, FarPointer p) {
-    uint8_t* e = mem + uint32_t(n) * 4;
+    uint8_t* e = mem_ + uint32_t(n) * 4;
     e[0] = uint8_t(p.offset);
     e[1] = uint8_t(p.offset >> 8);
     e[2] = uint8_t(p.segment);
@@ -100,6 +139,9 @@ class PC {
   Dos dos;
   Transcript transcript;
   Backend* backend = nullptr;  // the host display, if any
+
+ private:
+  alignas(16) uint8_t mem_[kMemorySize];
 };
 
 }  // namespace zrk

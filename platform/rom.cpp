@@ -12,8 +12,9 @@ constexpr uint8_t kRetf = 0xCB;
 
 void put_stub(PC& pc, uint16_t offset, uint8_t return_opcode) {
   const uint32_t at = linear(rom::segment, offset);
-  pc.mem[at] = kTrapByte;
-  pc.mem[at + 1] = return_opcode;  // for disassembly only: the trap returns itself
+  const MemoryView rom = pc.rom_memory();
+  rom[at] = kTrapByte;
+  rom[at + 1] = return_opcode;  // for disassembly only: the trap returns itself
 }
 
 }  // namespace

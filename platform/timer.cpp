@@ -24,7 +24,7 @@ uint32_t Timer::take_due_ticks() {
     // BIOS tick count since midnight (0040:006C), from the DOS clock.
     uint32_t count = uint32_t(uint64_t(pc_.clock.centiseconds_of_day()) * kPitHz /
                               (kTickDivisor * 100)) % kTicksPerDay;
-    uint8_t* p = pc_.mem + 0x46C;
+    uint8_t* p = pc_.bios_data().bytes(0x46C, 4);
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(count >> (8 * i));
   }
   return due;

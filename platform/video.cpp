@@ -88,12 +88,10 @@ bool Video::set_mode(uint8_t number, bool keep_memory) {
     if (m->layout == L::Planar) {
       std::memset(planes_, 0, sizeof planes_);
     } else if (m->layout == L::Text) {
-      for (uint32_t a = m->base; a < m->base + 0x8000; a += 2) {
-        pc_.mem[a] = ' ';
-        pc_.mem[a + 1] = 0x07;
-      }
+      const MemoryView video = pc_.video_memory();
+      for (uint32_t a = m->base; a < m->base + 0x8000; a += 2) video.set_word(a, 0x0720);
     } else {
-      std::memset(pc_.mem + m->base, 0, 0x8000);
+      std::memset(pc_.video_memory().bytes(m->base, 0x8000), 0, 0x8000);
     }
   }
   return true;
@@ -295,7 +293,7 @@ uint32_t Video::index_rgb(uint8_t index) const {
 uint8_t* Video::text_cell(int page, int row, int column) {
   uint32_t a = mode_->base + uint32_t(page & 7) * mode_->page_size +
                uint32_t(row * mode_->columns + column) * 2;
-  return pc_.mem + (a & 0xFFFFF);
+  return pc_.video_memory().bytes(a & 0xFFFFF, 2);
 }
 
 const uint8_t* Video::text_font() const { return rom_font(mode_->char_height); }
@@ -309,18 +307,18 @@ uint8_t Video::pixel_index(int x, int y) const {
       return planar_pixel(start + uint32_t(y) * m.bytes_per_row + uint32_t(x >> 3), 7 - (x & 7));
     }
     case L::Cga2: {
-      uint8_t b = pc_.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
+      uint8_t b = pc_.memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
       return (b >> (6 - 2 * (x & 3))) & 3;
     }
     case L::Cga1: {
-      uint8_t b = pc_.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
+      uint8_t b = pc_.memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
       return (b >> (7 - (x & 7))) & 1;
     }
     case L::Text: {
       uint32_t start = uint32_t(crtc_[0x0C] << 8 | crtc_[0x0D]) * 2;
       int col = x >> 3, row = y / m.char_height;
       uint32_t a = m.base + ((start + uint32_t(row * m.columns + col) * 2) & 0x7FFF);
-      uint8_t ch = pc_.mem[a], attr = pc_.mem[a + 1];
+      uint8_t ch = pc_.memory()[a], attr = pc_.memory()[a + 1];
       uint8_t bits = text_font()[ch * m.char_height + y % m.char_height];
       bool on = (bits >> (7 - (x & 7))) & 1;
       uint8_t bg = (attr >> 4) & (blink_ ? 7 : 15);
@@ -360,7 +358,7 @@ void Video::render(uint32_t* pixels, bool show_cursor, bool blink_off) const {
   for (int row = 0; row < m.rows; ++row) {
     for (int col = 0; col < m.columns; ++col) {
       uint32_t a = m.base + ((start + uint32_t(row * m.columns + col) * 2) & 0x7FFF);
-      uint8_t ch = pc_.mem[a], attr = pc_.mem[a + 1];
+      uint8_t ch = pc_.memory()[a], attr = pc_.memory()[a + 1];
       uint32_t fg, bg;
       bool underline = false;
       if (m.number == 0x07) {
@@ -386,7 +384,7 @@ void Video::render(uint32_t* pixels, bool show_cursor, bool blink_off) const {
   if (!show_cursor) return;
   // Cursor: position of the active page from the BIOS data area, shape
   // from the CRT controller; lines scaled from 8-line cells.
-  const uint8_t* bda = pc_.mem + 0x400;
+  const uint8_t* bda = pc_.memory() + 0x400;
   uint8_t page = bda[0x62] & 7;
   int col = bda[0x50 + page * 2], row = bda[0x51 + page * 2];
   int cstart = crtc_[0x0A], cend = crtc_[0x0B] & 31;
@@ -397,7 +395,8 @@ void Video::render(uint32_t* pixels, bool show_cursor, bool blink_off) const {
     cstart = cstart * h / 8;
     cend = (cend + 1) * h / 8 - 1;
   }
-  uint8_t attr = pc_.mem[m.base + uint32_t(page) * m.page_size + uint32_t(row * m.columns + col) * 2 + 1];
+  uint8_t attr =
+      pc_.memory()[m.base + uint32_t(page) * m.page_size + uint32_t(row * m.columns + col) * 2 + 1];
   uint32_t colour = m.number == 0x07 ? 0xAAAAAA : index_rgb(attr & 15);
   for (int y = cstart; y <= cend && y < h; ++y) {
     uint32_t* out = pixels + (row * h + y) * m.width + col * 8;

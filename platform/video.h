@@ -2,7 +2,7 @@
 // and graphics controller, palette and DAC registers.
 //
 // Text pages (B800h colour, B000h mono) and CGA graphics (B800h, two
-// interleaved banks) are plain memory in PC::mem. The EGA window at A000h
+// interleaved banks) are plain memory in the PC. The EGA window at A000h
 // reaches four 64 KB planes through the emulated registers; the drawing
 // engine may also touch the planes directly through plane().
 #pragma once

@@ -20,20 +20,18 @@ constexpr uint16_t kMode = 0x49, kColumns = 0x4A, kPageSize = 0x4C, kPageStart =
 
 }  // namespace
 
-uint8_t VideoBios::bda8(uint16_t off) const { return pc_.mem[kBda + off]; }
-void VideoBios::set_bda8(uint16_t off, uint8_t v) { pc_.mem[kBda + off] = v; }
+uint8_t VideoBios::bda8(uint16_t off) const { return pc_.memory()[kBda + off]; }
+void VideoBios::set_bda8(uint16_t off, uint8_t v) { pc_.bios_data()[kBda + off] = v; }
 uint16_t VideoBios::bda16(uint16_t off) const {
-  return uint16_t(pc_.mem[kBda + off] | pc_.mem[kBda + off + 1] << 8);
+  return uint16_t(pc_.memory()[kBda + off] | pc_.memory()[kBda + off + 1] << 8);
 }
-void VideoBios::set_bda16(uint16_t off, uint16_t v) {
-  pc_.mem[kBda + off] = uint8_t(v);
-  pc_.mem[kBda + off + 1] = uint8_t(v >> 8);
-}
+void VideoBios::set_bda16(uint16_t off, uint16_t v) { pc_.bios_data().set_word(kBda + off, v); }
 
 void VideoBios::reset() {
-  std::memcpy(pc_.mem + kRom + kRomFont8x8, kFont8x8, sizeof kFont8x8);
-  std::memcpy(pc_.mem + kRom + kRomFont8x14, kFont8x14, sizeof kFont8x14);
-  std::memcpy(pc_.mem + kRom + kRomFont8x16, kFont8x16, sizeof kFont8x16);
+  const MemoryView rom = pc_.rom_memory();
+  std::memcpy(rom.bytes(kRom + kRomFont8x8, sizeof kFont8x8), kFont8x8, sizeof kFont8x8);
+  std::memcpy(rom.bytes(kRom + kRomFont8x14, sizeof kFont8x14), kFont8x14, sizeof kFont8x14);
+  std::memcpy(rom.bytes(kRom + kRomFont8x16, sizeof kFont8x16), kFont8x16, sizeof kFont8x16);
   pc_.set_vector(0x1F, FarPointer{kRomFont8x8Upper, 0xF000});
   set_mode(pc_.video.mode().number);
 }
@@ -117,19 +115,20 @@ const uint8_t* VideoBios::glyph(uint8_t ch, int& height) const {
   const uint32_t upper = linear(int1f.segment, int1f.offset);
   const bool user_upper = upper != kRom + kRomFont8x8Upper;
   if (ch >= 128 && (height == 8 || user_upper)) {
-    const uint8_t* src = pc_.mem + ((upper + (ch - 128) * 8u) & 0xFFFFF);
+    const uint8_t* src = pc_.memory() + ((upper + (ch - 128) * 8u) & 0xFFFFF);
     if (height == 8 && upper + (ch - 128) * 8u + 8 <= 0x100000) return src;
     uint8_t* buf = glyph_buffer_;
     std::memset(buf, 0, sizeof glyph_buffer_);
     int top = (height - 8) / 2;
-    for (int r = 0; r < 8; ++r) buf[top + r] = pc_.mem[(upper + (ch - 128) * 8u + r) & 0xFFFFF];
+    for (int r = 0; r < 8; ++r)
+      buf[top + r] = pc_.memory()[(upper + (ch - 128) * 8u + r) & 0xFFFFF];
     return buf;
   }
   const FarPointer int43 = pc_.vector(0x43);
   uint32_t table = linear(int43.segment, int43.offset);
   uint32_t at = table + uint32_t(ch) * height;
   if (at + height > 0x100000) return rom_font(height) + ch * height;
-  return pc_.mem + at;
+  return pc_.memory() + at;
 }
 
 namespace {
@@ -145,11 +144,11 @@ struct Pixels {
       case VideoLayout::Planar:
         return pc.video.planar_pixel(page_off + uint32_t(y) * m.bytes_per_row + uint32_t(x >> 3), 7 - (x & 7));
       case VideoLayout::Cga2: {
-        uint8_t b = pc.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
+        uint8_t b = pc.memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
         return (b >> (6 - 2 * (x & 3))) & 3;
       }
       case VideoLayout::Cga1: {
-        uint8_t b = pc.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
+        uint8_t b = pc.memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
         return (b >> (7 - (x & 7))) & 1;
       }
       default: return 0;
@@ -161,13 +160,13 @@ struct Pixels {
         pc.video.set_planar_pixel(page_off + uint32_t(y) * m.bytes_per_row + uint32_t(x >> 3), 7 - (x & 7), c & 15);
         break;
       case VideoLayout::Cga2: {
-        uint8_t& b = pc.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
+        uint8_t& b = pc.video_memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
         int shift = 6 - 2 * (x & 3);
         b = uint8_t((b & ~(3 << shift)) | (c & 3) << shift);
         break;
       }
       case VideoLayout::Cga1: {
-        uint8_t& b = pc.mem[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
+        uint8_t& b = pc.video_memory()[m.base + (y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 3)];
         int shift = 7 - (x & 7);
         b = uint8_t((b & ~(1 << shift)) | (c & 1) << shift);
         break;
@@ -243,8 +242,9 @@ void VideoBios::scroll(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_
   auto move_cell = [&](int col, int to, int from) {
     if (m.layout == VideoLayout::Text) {
       uint32_t a = text_offset(page, to, col), b = text_offset(page, from, col);
-      pc_.mem[a] = pc_.mem[b];
-      pc_.mem[a + 1] = pc_.mem[b + 1];
+      const MemoryView video = pc_.video_memory();
+      video[a] = video[b];
+      video[a + 1] = video[b + 1];
     } else {
       copy_cell(col, to, col, from);
     }
@@ -252,8 +252,9 @@ void VideoBios::scroll(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_
   auto blank_cell = [&](int col, int row) {
     if (m.layout == VideoLayout::Text) {
       uint32_t a = text_offset(page, row, col);
-      pc_.mem[a] = ' ';
-      pc_.mem[a + 1] = fill;
+      const MemoryView video = pc_.video_memory();
+      video[a] = ' ';
+      video[a + 1] = fill;
     } else {
       fill_cell(col, row, fill);
     }
@@ -297,7 +298,7 @@ uint16_t VideoBios::char_at(uint8_t page, int row, int col) {
   if (m.layout == VideoLayout::Text) {
     if (row >= m.rows || col >= m.columns) return 0;
     uint32_t a = text_offset(page, row, col);
-    return uint16_t(pc_.mem[a + 1] << 8 | pc_.mem[a]);
+    return uint16_t(pc_.memory()[a + 1] << 8 | pc_.memory()[a]);
   }
   const int h = m.char_height;
   if (col >= m.width / 8 || row >= m.rows) return 0;
@@ -347,8 +348,9 @@ void VideoBios::write_char_attr(uint8_t page, uint8_t ch, uint8_t attr, uint16_t
   for (int i = 0; i < count && col + i < cols; ++i) {
     if (m.layout == VideoLayout::Text) {
       uint32_t a = text_offset(page, row, col + i);
-      pc_.mem[a] = ch;
-      pc_.mem[a + 1] = attr;
+      const MemoryView video = pc_.video_memory();
+      video[a] = ch;
+      video[a + 1] = attr;
     } else {
       draw_glyph(col + i, row, ch, attr);
     }
@@ -364,7 +366,9 @@ void VideoBios::write_char(uint8_t page, uint8_t ch, uint8_t colour, uint16_t co
   uint8_t row, col;
   cursor(page, row, col);
   if (row >= m.rows) return;
-  for (int i = 0; i < count && col + i < m.columns; ++i) pc_.mem[text_offset(page, row, col + i)] = ch;
+  const MemoryView video = pc_.video_memory();
+  for (int i = 0; i < count && col + i < m.columns; ++i)
+    video[text_offset(page, row, col + i)] = ch;
 }
 
 void VideoBios::set_colour(uint8_t bh, uint8_t bl) {
@@ -438,7 +442,8 @@ void VideoBios::teletype(uint8_t ch, uint8_t colour) {
   }
   if (row >= m.rows) {
     row = uint8_t(m.rows - 1);
-    uint8_t fill = m.layout == VideoLayout::Text ? pc_.mem[text_offset(page, row, col) + 1] : 0;
+    uint8_t fill =
+        m.layout == VideoLayout::Text ? pc_.memory()[text_offset(page, row, col) + 1] : 0;
     scroll(true, 1, fill, 0, 0, row, uint8_t(cols - 1));
   }
   set_cursor(page, row, col);

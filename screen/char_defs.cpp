@@ -54,7 +54,7 @@ void read_char_definition(Interp& in, uint8_t c, uint8_t out[8]) {
     return;
   }
   const uint32_t base = int1f_table(in.pc) + uint32_t(c - 128) * 8;
-  for (int i = 0; i < 8; ++i) out[i] = in.pc.mem[(base + i) & 0xFFFFF];
+  for (int i = 0; i < 8; ++i) out[i] = in.pc.memory()[(base + i) & 0xFFFFF];
 }
 
 }  // namespace zrk

@@ -81,7 +81,7 @@ void start_up(Interp& in) {
   set_far(in, cell::exec_block + 6, seg::psp, kFirstFcbOffset);
   set_far(in, cell::exec_block + 10, seg::psp, kSecondFcbOffset);
 
-  const uint8_t* psp = in.pc.mem + linear(seg::psp, 0);
+  const uint8_t* psp = in.pc.memory() + linear(seg::psp, 0);
   int tail_length = psp[kTailOffset];
   if (tail_length > kMaxTailLength) tail_length = kMaxTailLength;
   const uint32_t switch_value =

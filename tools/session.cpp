@@ -186,7 +186,8 @@ int run_session(const std::vector<uint8_t>& program, const std::string& name,
     pc->keyboard.set_script(typed, false);
   }
 
-  build_program_prefix(pc->mem + linear(seg::psp, 0), kConventionalEnd, tail);
+  build_program_prefix(pc->program_prefix().bytes(linear(seg::psp, 0), 0x100), kConventionalEnd,
+                       tail);
 
   Interp in(*pc);
   install_handlers(in);

@@ -183,7 +183,7 @@ std::string run_test(zrk::PC& pc, const Json& test, uint16_t mask) {
   if (const Json* ram = initial->get("ram"))
     for (const Json& cell : ram->items) {
       uint32_t a = uint32_t(cell.items[0].number) & 0xFFFFF;
-      pc.mem[a] = uint8_t(cell.items[1].number);
+      pc.poke(a, uint8_t(cell.items[1].number));
       touched.push_back(a);
     }
   pc.cpu.regs = start;
@@ -206,13 +206,13 @@ std::string run_test(zrk::PC& pc, const Json& test, uint16_t mask) {
   if (const Json* ram = final->get("ram"))
     for (const Json& cell : ram->items) {
       uint32_t a = uint32_t(cell.items[0].number) & 0xFFFFF;
-      uint8_t w = uint8_t(cell.items[1].number), g = pc.mem[a];
+      uint8_t w = uint8_t(cell.items[1].number), g = pc.memory()[a];
       if (divide_trap && a == flags_at) { w &= uint8_t(mask); g &= uint8_t(mask); }
       if (divide_trap && a == flags_hi) { w &= uint8_t(mask >> 8); g &= uint8_t(mask >> 8); }
       if (g != w) why << "[" << std::hex << a << "] " << int(g) << " want " << int(w) << std::dec << "; ";
       touched.push_back(a);
     }
-  for (uint32_t a : touched) pc.mem[a] = 0;
+  for (uint32_t a : touched) pc.poke(a, 0);
   return why.str();
 }
 
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
       ++total.failed;
       continue;
     }
-    std::memset(pc->mem, 0, sizeof pc->mem);
+    for (uint32_t a = 0; a < zrk::kMemorySize; ++a) pc->poke(a, 0);
     int shown = 0;
     for (const std::string& line : lines) {
       Json test;

@@ -112,7 +112,7 @@ TEST_F(AssemblerTest, ErrorsReportTheLineOfTheFailingStatement) {
 
 TEST_F(AssemblerTest, EscapeIsSeenAtEachNewLine) {
   load("10 [OPT 2:NOP\n20 NOP\n30 ]\n");
-  const uint8_t* bda = pc->mem + (uint32_t(seg::bios_data) << 4);
+  const uint8_t* bda = pc->memory() + (uint32_t(seg::bios_data) << 4);
   in.set_word(cell::kbd_tail_copy, uint16_t(bda[bda::kbd_tail] | bda[bda::kbd_tail + 1] << 8));
   ASSERT_TRUE(pc->keyboard.push(27, 1));
   try {

@@ -61,7 +61,7 @@ class StartUp : public ::testing::Test {
   Interp in{*pc};
 
   void start(const std::string& tail) {
-    uint8_t* psp = pc->mem + uint32_t(seg::psp) * 16;
+    uint8_t* psp = pc->program_prefix().bytes(linear(seg::psp, 0), 0x100);
     psp[0x80] = uint8_t(tail.size());
     for (size_t i = 0; i < tail.size(); ++i) psp[0x81 + i] = uint8_t(tail[i]);
     psp[0x81 + tail.size()] = 13;
@@ -72,8 +72,8 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, CellsWithoutArguments) {
-  pc->mem[0x1C * 4] = 0x11;
-  pc->mem[0x1F * 4 + 3] = 0x22;
+  pc->poke(0x1C * 4, 0x11);
+  pc->poke(0x1F * 4 + 3, 0x22);
   start("");
   EXPECT_EQ(in.dword(cell::at_percent), 0x90Au);
   EXPECT_EQ(in.word(cell::page), 0x900);

@@ -15,16 +15,16 @@ TEST(Workspace, AnIndexPastTheSegmentWrapsToItsStart) {
   auto pc = std::make_unique<PC>();
   Interp in(*pc);
   const uint32_t above = linear(seg::workspace, 0) + 0x10000;  // the channel buffers
-  pc->mem[above] = 0x11;
+  pc->poke(above, 0x11);
   in.ws[0] = 0;
   uint32_t last = 0xFFFF;  // an offset computed one past the segment's end
   in.ws[last + 1] = 0x5A;
   EXPECT_EQ(in.ws[0], 0x5A);
-  EXPECT_EQ(pc->mem[above], 0x11);
+  EXPECT_EQ(pc->memory()[above], 0x11);
   in.set_word(0xFFFF, 0x1234);  // the high byte wraps too
   EXPECT_EQ(in.ws[0xFFFF], 0x34);
   EXPECT_EQ(in.ws[0], 0x12);
-  EXPECT_EQ(pc->mem[above], 0x11);
+  EXPECT_EQ(pc->memory()[above], 0x11);
 }
 
 TEST(RealModeAddress, LinearAddressesWrapAtOneMegabyte) {

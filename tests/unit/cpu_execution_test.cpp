@@ -24,11 +24,11 @@ class CpuTest : public ::testing::Test {
 
   void load(uint16_t seg, uint16_t off, std::initializer_list<uint8_t> bytes) {
     uint32_t a = uint32_t(seg) * 16 + off;
-    for (uint8_t b : bytes) pc->mem[a++] = b;
+    for (uint8_t b : bytes) pc->poke(a++, b);
   }
   void load(uint16_t off, std::initializer_list<uint8_t> bytes) { load(kCode, off, bytes); }
 
-  uint8_t code_byte(uint16_t off) const { return pc->mem[uint32_t(kCode) * 16 + off]; }
+  uint8_t code_byte(uint16_t off) const { return pc->memory()[uint32_t(kCode) * 16 + off]; }
   uint16_t code_word(uint16_t off) const {
     return uint16_t(code_byte(off) | code_byte(uint16_t(off + 1)) << 8);
   }
@@ -312,16 +312,16 @@ TEST_F(CpuTest, PortInstructionsReachTheDevices) {
 }
 
 TEST_F(CpuTest, RomSegmentIgnoresWrites) {
-  uint8_t stub = pc->mem[rom::rom_start];
+  uint8_t stub = pc->memory()[rom::rom_start];
   load(0, {0xB8, 0x00, 0xF0,             // mov ax, 0F000h
            0x8E, 0xC0,                   // mov es, ax
            0x26, 0xC6, 0x06, 0x00, 0x00, 0x90,  // mov byte [es:0], 90h
            0xCD, 0x00,                   // int 0: still trapped
            0xB0, 0x01, 0xCB});           // mov al, 1; retf
   EXPECT_EQ(call(0).al(), 1);
-  EXPECT_EQ(pc->mem[rom::rom_start], stub);
+  EXPECT_EQ(pc->memory()[rom::rom_start], stub);
   pc->write8(rom::rom_start, 0x90);  // the bus itself, as services write
-  EXPECT_EQ(pc->mem[rom::rom_start], stub);
+  EXPECT_EQ(pc->memory()[rom::rom_start], stub);
 }
 
 // Words where plain RAM ends: inside a segment the offset wraps at FFFFh;
@@ -338,16 +338,16 @@ TEST_F(CpuTest, WordWritesAtTheEdgesOfPlainMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.segment);
-    pc->mem[c.low_at] = 0;
-    if (c.high_at) pc->mem[c.high_at] = 0;
+    pc->poke(c.low_at, 0);
+    if (c.high_at) pc->poke(c.high_at, 0);
     pc->video.plane(0)[0] = 0;
     load(0, {0xB8, uint8_t(c.segment), uint8_t(c.segment >> 8),  // mov ax, segment
              0x8E, 0xD8,                                           // mov ds, ax
              0xC7, 0x06, uint8_t(c.offset), uint8_t(c.offset >> 8), 0x34, 0x12,  // mov word [offset], 1234h
              0xCB});
     call(0);
-    EXPECT_EQ(pc->mem[c.low_at], 0x34);
-    if (c.high_at) EXPECT_EQ(pc->mem[c.high_at], 0x12);
+    EXPECT_EQ(pc->memory()[c.low_at], 0x34);
+    if (c.high_at) EXPECT_EQ(pc->memory()[c.high_at], 0x12);
     else EXPECT_EQ(pc->video.plane(0)[0], 0x12);
   }
 }
@@ -377,7 +377,7 @@ TEST_F(CpuTest, MemoryAtA000GoesThroughTheGraphicsController) {
   pc->video.plane(0)[0x11] = 0x5C;
   Registers r = call(0);
   for (int p = 0; p < 4; ++p) EXPECT_EQ(pc->video.plane(p)[0x10], 0xAA) << p;
-  EXPECT_EQ(pc->mem[0xA0010], 0);
+  EXPECT_EQ(pc->memory()[0xA0010], 0);
   EXPECT_EQ(r.al(), 0x5C);  // read map 0
 }
 

@@ -29,7 +29,7 @@ TEST(DecodedStore, ARunningFormKeepsItsNodesAcrossADrop) {
   store.set_form(0x900, &form);
   pc->watch.mark(0x10);
   store.enter();
-  Workspace(pc->workspace(), pc->watch).store(0x10, 1);  // drops the forms while one runs
+  Workspace(*pc).store(0x10, 1);  // drops the forms while one runs
   EXPECT_EQ(store.form(0x900), nullptr);
   EXPECT_NE(store.allocate(500), nodes);  // the running form's bytes are not reused
   store.leave();

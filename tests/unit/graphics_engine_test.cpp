@@ -402,10 +402,10 @@ TEST_F(DrawingEngine, CgaLayouts) {
   gcol(0, 1);
   move(0, 796);
   plot(101, 63, 799);  // row 0, columns 0-31: real pixels 0-15
-  EXPECT_EQ(pc->mem[0xB8000], 0xAA);
-  EXPECT_EQ(pc->mem[0xB8003], 0xAA);
-  EXPECT_EQ(pc->mem[0xB8004], 0x00);
-  EXPECT_EQ(pc->mem[0xBA000], 0x00);  // row 1 lies in the second bank
+  EXPECT_EQ(pc->memory()[0xB8000], 0xAA);
+  EXPECT_EQ(pc->memory()[0xB8003], 0xAA);
+  EXPECT_EQ(pc->memory()[0xB8004], 0x00);
+  EXPECT_EQ(pc->memory()[0xBA000], 0x00);  // row 1 lies in the second bank
   EXPECT_EQ(point(in, 10, 798), 1);
   mode(1);
   gcol(0, 2);
@@ -447,13 +447,13 @@ TEST_F(DrawingEngine, CgaLayouts) {
   gcol(0, 1);
   move(0, 792);
   plot(101, 1279, 795);  // row 1
-  EXPECT_EQ(pc->mem[0xBA000], 0xFF);
-  EXPECT_EQ(pc->mem[0xBA04F], 0xFF);
-  EXPECT_EQ(pc->mem[0xB8000], 0x00);
+  EXPECT_EQ(pc->memory()[0xBA000], 0xFF);
+  EXPECT_EQ(pc->memory()[0xBA04F], 0xFF);
+  EXPECT_EQ(pc->memory()[0xB8000], 0x00);
   EXPECT_EQ(point(in, 640, 793), 1);
   plot(133, 0, 0);  // row 1 walls row 0 off
   EXPECT_EQ(count_pixels(1), 640 * 199);
-  EXPECT_EQ(pc->mem[0xB8000], 0x00);
+  EXPECT_EQ(pc->memory()[0xB8000], 0x00);
 }
 
 }  // namespace

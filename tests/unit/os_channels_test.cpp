@@ -261,7 +261,7 @@ TEST_F(Channels, LoadAndSaveWholeFiles) {
   save_file(in, text("OUT"), seg::workspace, 0x902, 4);
   EXPECT_EQ(file_text("OUT.ZRK"), "2345");
   EXPECT_EQ(load_file_far(in, text("OUT"), 0x2000, 0x0010, 100), 4u);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(pc->mem + 0x20010), 4), "2345");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pc->memory() + 0x20010), 4), "2345");
 }
 
 // The host's file-size limit makes writes fall short, as a full disk does.

@@ -105,9 +105,9 @@ TEST_F(Commands, SaveAndLoadAddresses) {
   run("LOAD X 4000");
   EXPECT_EQ(in.ws[0x4000 + 0xFF], 0xFF);
   run("LOAD X 50001000");  // five digits or more: segment 5000, offset 1000
-  EXPECT_EQ(pc->mem[0x51000 + 0x10], 0x10);
+  EXPECT_EQ(pc->memory()[0x51000 + 0x10], 0x10);
   run("LOAD X 21000");  // segment 0002, offset 1000
-  EXPECT_EQ(pc->mem[0x1020 + 0x20], 0x20);
+  EXPECT_EQ(pc->memory()[0x1020 + 0x20], 0x20);
   EXPECT_EQ(error("LOAD NONE 4000"), os_error::kFileNotFound);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Commands, EscapeStopsTypeAndLeavesNoExecFile) {
   run("EXEC IN");
   pc->keyboard.reset();
   // The look-ahead has seen the buffer as it is; then Escape is typed.
-  uint8_t* bda = pc->mem + 0x400;
+  const uint8_t* bda = pc->memory() + 0x400;
   in.set_word(cell::kbd_tail_copy, uint16_t(bda[0x1C] | bda[0x1D] << 8));
   ASSERT_TRUE(pc->keyboard.push(27, 0x01));
   EXPECT_EQ(error("TYPE LONG"), kEscape);
@@ -229,7 +229,7 @@ TEST_F(Commands, OtherLinesGoToTheCommandProcessor) {
   run("pwd > here.txt");
   EXPECT_TRUE(exists("Sub/here.txt"));
   // The command tail in the prefix: length, "/C", the text, CR.
-  const uint8_t* tail = pc->mem + seg::psp * 16 + 0x80;
+  const uint8_t* tail = pc->memory() + seg::psp * 16 + 0x80;
   EXPECT_EQ(tail[0], 2 + 14);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(tail + 1), 17), "/Cpwd > here.txt\r");
   // The EXEC block's environment word is written just before the run.

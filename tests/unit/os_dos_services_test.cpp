@@ -30,7 +30,7 @@ class DosServices : public DriveTest {
     std::vector<std::string> names;
     dos().set_dta(0x5000);
     for (DosResult r = dos().find_first(pattern, attributes); r.ok(); r = dos().find_next()) {
-      names.emplace_back(reinterpret_cast<const char*>(pc->mem + 0x5000 + 0x1E));
+      names.emplace_back(reinterpret_cast<const char*>(pc->memory() + 0x5000 + 0x1E));
       if (names.size() > 100) break;
     }
     return names;
@@ -216,8 +216,8 @@ TEST_F(DosServices, FindFirstNextWithWildcards) {
   // The match's fields in the transfer area.
   dos().set_dta(0x6000);
   ASSERT_TRUE(dos().find_first("C.TXT", 0x31).ok());
-  EXPECT_EQ(pc->mem[0x6000 + 0x15], 0x20);
-  EXPECT_EQ(pc->mem[0x6000 + 0x1A], 5);
+  EXPECT_EQ(pc->memory()[0x6000 + 0x15], 0x20);
+  EXPECT_EQ(pc->memory()[0x6000 + 0x1A], 5);
   EXPECT_EQ(dos().find_next().error, dos_code::kNoMoreFiles);
   // Below the root, "." and ".." are listed with directories.
   make_dir("SUB");

@@ -29,8 +29,10 @@ class DriveNames : public ChannelTest {
   // INT 21h from 8086 code with DS:DX (and ES:DI for a second name) at
   // names in low memory; the DOS error, or 0 with carry clear.
   uint16_t int21(uint16_t ax, const std::string& name, const std::string& second = "") {
-    std::memcpy(pc->mem + 0x7000, name.c_str(), name.size() + 1);
-    std::memcpy(pc->mem + 0x7100, second.c_str(), second.size() + 1);
+    for (size_t i = 0; i <= name.size(); ++i)
+      pc->poke(0x7000 + uint32_t(i), uint8_t(name.c_str()[i]));
+    for (size_t i = 0; i <= second.size(); ++i)
+      pc->poke(0x7100 + uint32_t(i), uint8_t(second.c_str()[i]));
     Registers r;
     r.ds = r.es = 0x700;
     r.dx = 0;
@@ -116,7 +118,7 @@ class DriveListings : public DriveNames {
     std::vector<std::string> names;
     pc->dos.set_dta(0x5000);
     for (DosResult r = pc->dos.find_first(pattern, 0x31); r.ok(); r = pc->dos.find_next()) {
-      names.emplace_back(reinterpret_cast<const char*>(pc->mem + 0x5000 + 0x1E));
+      names.emplace_back(reinterpret_cast<const char*>(pc->memory() + 0x5000 + 0x1E));
     }
     return names;
   }

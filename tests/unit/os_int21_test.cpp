@@ -20,10 +20,11 @@ class Int21 : public DriveTest {
     r.sp = 0xFFF0;
   }
   void put(uint16_t offset, const std::string& s) {
-    std::memcpy(pc->mem + kSeg * 16 + offset, s.c_str(), s.size() + 1);
+    for (size_t i = 0; i <= s.size(); ++i)
+      pc->poke(kSeg * 16 + offset + uint32_t(i), uint8_t(s.c_str()[i]));
   }
   std::string at(uint16_t offset, size_t n) const {
-    return std::string(reinterpret_cast<const char*>(pc->mem + kSeg * 16 + offset), n);
+    return std::string(reinterpret_cast<const char*>(pc->memory() + kSeg * 16 + offset), n);
   }
   void call(uint16_t ax) {
     r.ax = ax;
@@ -143,10 +144,10 @@ TEST_F(Int21, ExecRunsTheCommandProcessorTail) {
   std::string tail = "\x0D/C echo run";
   tail[0] = char(tail.size() - 1);
   put(0x700, tail + "\r");
-  pc->mem[kSeg * 16 + 0x602] = 0x00;
-  pc->mem[kSeg * 16 + 0x603] = 0x07;
-  pc->mem[kSeg * 16 + 0x604] = uint8_t(kSeg);
-  pc->mem[kSeg * 16 + 0x605] = uint8_t(kSeg >> 8);
+  pc->poke(kSeg * 16 + 0x602, 0x00);
+  pc->poke(kSeg * 16 + 0x603, 0x07);
+  pc->poke(kSeg * 16 + 0x604, uint8_t(kSeg));
+  pc->poke(kSeg * 16 + 0x605, uint8_t(kSeg >> 8));
   put(0x100, "C:\\COMMAND.COM");
   r.dx = 0x100;
   r.bx = 0x600;

@@ -19,7 +19,9 @@ struct KeyboardTest : ::testing::Test {
   std::unique_ptr<PC> pc = std::make_unique<PC>();
   Keyboard& kb = pc->keyboard;
   void SetUp() override { pc->clock.use_manual(0); }
-  uint16_t bda_word(uint16_t off) const { return uint16_t(pc->mem[0x400 + off] | pc->mem[0x401 + off] << 8); }
+  uint16_t bda_word(uint16_t off) const {
+    return uint16_t(pc->memory()[0x400 + off] | pc->memory()[0x401 + off] << 8);
+  }
   // DOS 06h reads until nothing is ready.
   std::vector<int> drain() {
     std::vector<int> out;

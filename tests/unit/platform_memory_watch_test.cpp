@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/cpu_bus.h"
 #include "platform/memory_watch.h"
@@ -11,10 +14,23 @@
 namespace zrk {
 namespace {
 
+// No store reaches the workspace past the watch: outside the 8086 core and
+// Workspace, the PC's memory is read through const pointers only.
+template <class Key>
+concept HandedOut = requires(PC& pc) {
+  pc.bus_memory(Key{});
+}
+|| requires(PC& pc) { pc.workspace(Key{}); };
+static_assert(!HandedOut<BusAccess> && !HandedOut<WorkspaceAccess>);
+static_assert(!std::is_default_constructible_v<BusAccess> &&
+              !std::is_default_constructible_v<WorkspaceAccess>);
+static_assert(std::is_same_v<decltype(std::declval<PC&>().memory()), const uint8_t*>);
+static_assert(std::is_same_v<decltype(std::declval<Workspace&>().data()), const uint8_t*>);
+
 struct MemoryWatchTest : ::testing::Test {
   std::unique_ptr<PC> pc = std::make_unique<PC>();
   MemoryWatch& watch = pc->watch;
-  Workspace ws{pc->workspace(), pc->watch};
+  Workspace ws{*pc};
   int drops = 0;
   void SetUp() override {
     watch.set_drop_listener([](void* self) { ++static_cast<MemoryWatchTest*>(self)->drops; }, this);
@@ -85,15 +101,20 @@ TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
   // mov [bx],ax; retf, outside the workspace, with the stack there too.
   constexpr uint16_t kCodeSegment = 0x8000;
   const uint8_t code[] = {0x89, 0x07, 0xCB};
-  std::memcpy(pc->mem + kCodeSegment * 16, code, sizeof code);
-  CpuBus bus(*pc, pc->mem, false, watch, kWorkspaceBase);
+  for (uint32_t i = 0; i < sizeof code; ++i) pc->poke(kCodeSegment * 16 + i, code[i]);
+  // The bus over memory of its own, watched as the PC's is.
+  std::vector<uint8_t> ram(kMemorySize);
+  CpuBus bus(*pc, ram.data(), false, watch, kWorkspaceBase);
   struct Route {
     const char* name;
     void (*write)(MemoryWatchTest&, CpuBus&, const Case&);
+    const uint8_t* memory;
   };
   const Route routes[] = {
-      {"bus", [](MemoryWatchTest&, CpuBus& b, const Case& c) { b.write16(c.base, c.off, c.value); }},
-      {"8086 code", [](MemoryWatchTest& t, CpuBus&, const Case& c) {
+      {"bus", [](MemoryWatchTest&, CpuBus& b, const Case& c) { b.write16(c.base, c.off, c.value); },
+       ram.data()},
+      {"8086 code",
+       [](MemoryWatchTest& t, CpuBus&, const Case& c) {
          Registers r;
          r.ds = uint16_t(c.base >> 4);
          r.bx = c.off;
@@ -101,17 +122,21 @@ TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
          r.ss = kCodeSegment;
          r.sp = 0x1000;
          t.pc->cpu.call_far(kCodeSegment, 0, r);
-       }},
+       },
+       pc->memory()},
   };
   for (const Route& route : routes) {
     for (const Case& c : cases) {
-      pc->mem[c.base + c.off] = 0x11;
-      pc->mem[c.base + uint16_t(c.off + 1)] = 0x22;
+      const uint32_t low = c.base + c.off, high = c.base + uint16_t(c.off + 1);
+      pc->poke(low, 0x11);
+      pc->poke(high, 0x22);
+      ram[low] = 0x11;
+      ram[high] = 0x22;
       for (uint16_t m : c.marks) watch.mark(m);
       drops = 0;
       route.write(*this, bus, c);
       EXPECT_EQ(drops, c.drops ? 1 : 0) << route.name << ": " << c.name;
-      EXPECT_EQ(pc->mem[c.base + c.off] | pc->mem[c.base + uint16_t(c.off + 1)] << 8, c.value)
+      EXPECT_EQ(route.memory[low] | route.memory[high] << 8, c.value)
           << route.name << ": " << c.name;
       watch.drop_all();
     }
@@ -134,8 +159,18 @@ TEST_F(MemoryWatchTest, OutsideTheWorkspaceIsNotWatched) {
   pc->write8(kWorkspaceBase - 1, 1);
   pc->write8(kWorkspaceBase + 0x10000, 1);
   EXPECT_EQ(drops, 0);
-  pc->write8(kWorkspaceBase, uint8_t(pc->mem[kWorkspaceBase] + 1));
+  pc->write8(kWorkspaceBase, uint8_t(pc->memory()[kWorkspaceBase] + 1));
   EXPECT_EQ(drops, 1);
+}
+
+TEST(MemoryView, WritesOnlyInsideItsRegion) {
+  auto pc = std::make_unique<PC>();
+  const MemoryView bda = pc->bios_data();
+  bda.set_word(0x4FE, 0x1234);
+  EXPECT_EQ(pc->memory()[0x4FE] | pc->memory()[0x4FF] << 8, 0x1234);
+  EXPECT_DEATH(bda.set_word(0x4FF, 0), "outside the memory window");
+  EXPECT_DEATH(bda[0x3FF] = 0, "outside the memory window");
+  EXPECT_DEATH(pc->video_memory().bytes(0xBFFF0, 0x11), "outside the memory window");
 }
 
 }  // namespace

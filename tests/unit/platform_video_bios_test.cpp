@@ -13,7 +13,7 @@ namespace {
 struct BiosTest : ::testing::Test {
   std::unique_ptr<PC> pc = std::make_unique<PC>();
   VideoBios& bios = pc->video_bios;
-  uint8_t bda(uint16_t off) const { return pc->mem[0x400 + off]; }
+  uint8_t bda(uint16_t off) const { return pc->memory()[0x400 + off]; }
   Registers call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     Registers r;
     r.ax = ax;
@@ -126,11 +126,11 @@ TEST_F(BiosTest, BackgroundTrickLeavesGlyphOnFilledCell) {
 TEST_F(BiosTest, UserTableAtInt1FDrawsUpperCharacters) {
   call(0x0004);  // CGA, 8-line cells
   const uint32_t table = 0x20000;
-  for (int r = 0; r < 8; ++r) pc->mem[table + (200 - 128) * 8 + r] = r == 0 || r == 7 ? 0xFF : 0x81;
-  pc->mem[0x7C] = 0x00;
-  pc->mem[0x7D] = 0x00;
-  pc->mem[0x7E] = 0x00;
-  pc->mem[0x7F] = 0x20;  // 2000:0000
+  for (int r = 0; r < 8; ++r) pc->poke(table + (200 - 128) * 8 + r, r == 0 || r == 7 ? 0xFF : 0x81);
+  pc->poke(0x7C, 0x00);
+  pc->poke(0x7D, 0x00);
+  pc->poke(0x7E, 0x00);
+  pc->poke(0x7F, 0x20);  // 2000:0000
   call(0x0900 | 200, 0x0003, 1);
   EXPECT_EQ(bios.read_pixel(0, 0, 0), 3);
   EXPECT_EQ(bios.read_pixel(0, 1, 1), 0);
@@ -171,7 +171,7 @@ TEST_F(BiosTest, TeletypeWrapsScrollsAndRings) {
 TEST_F(BiosTest, PaletteFunctionsLoadRegisters) {
   call(0x0010);
   const uint32_t table = 0x30000;
-  for (int i = 0; i < 17; ++i) pc->mem[table + i] = uint8_t(0x3F - i);
+  for (int i = 0; i < 17; ++i) pc->poke(table + i, uint8_t(0x3F - i));
   Registers r;
   r.ax = 0x1002;
   r.es = 0x3000;
@@ -263,7 +263,7 @@ TEST_F(BiosTest, FontInformationPointsAtTheRomFonts) {
   const uint32_t at = uint32_t(r.es) * 16 + r.bp;
   int h;
   const uint8_t* g = bios.glyph('A', h);
-  EXPECT_EQ(0, std::memcmp(pc->mem + at + 'A' * 14, g, 14));
+  EXPECT_EQ(0, std::memcmp(pc->memory() + at + 'A' * 14, g, 14));
   r.ax = 0x1130;
   r.bx = 0x0000;  // INT 1Fh: upper half of the 8x8 font
   int10_video(*pc, r);
@@ -288,8 +288,8 @@ TEST_F(BiosTest, ArbitraryRegistersStayInsideThePc) {
     r.dx = next();
     r.es = next();
     // Cursor cells may hold anything a program stored there.
-    if (i % 7 == 0) pc->mem[0x450 + next() % 16] = uint8_t(next());
-    if (i % 11 == 0) pc->mem[0x462] = uint8_t(next());
+    if (i % 7 == 0) pc->poke(0x450 + next() % 16, uint8_t(next()));
+    if (i % 11 == 0) pc->poke(0x462, uint8_t(next()));
     int10_video(*pc, r);
     ASSERT_NE(find_video_mode(pc->video.mode().number), nullptr);
   }

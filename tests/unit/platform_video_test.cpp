@@ -118,7 +118,7 @@ TEST_F(VideoTest, PaletteAndDacPortsReachTheColours) {
 
 TEST_F(VideoTest, CgaLayoutsInterleaveBanks) {
   ASSERT_TRUE(v.set_mode(0x04));
-  pc->mem[0xB8000 + 0x2000 + 80 + 1] = 0x1B;  // row 3, pixels 4..7: 0,1,2,3
+  pc->poke(0xB8000 + 0x2000 + 80 + 1, 0x1B);  // row 3, pixels 4..7: 0,1,2,3
   EXPECT_EQ(v.pixel_index(4, 3), 0);
   EXPECT_EQ(v.pixel_index(5, 3), 1);
   EXPECT_EQ(v.pixel_index(6, 3), 2);
@@ -129,7 +129,7 @@ TEST_F(VideoTest, CgaLayoutsInterleaveBanks) {
   EXPECT_EQ(v.index_rgb(2), 0xAA00AAu);  // magenta
   EXPECT_EQ(v.index_rgb(3), 0xAAAAAAu);
   ASSERT_TRUE(v.set_mode(0x06));
-  pc->mem[0xB8000 + 0x2000] = 0x80;
+  pc->poke(0xB8000 + 0x2000, 0x80);
   EXPECT_EQ(v.pixel_index(0, 1), 1);
   EXPECT_EQ(v.pixel_index(0, 0), 0);
   EXPECT_FALSE(v.set_mode(0x13));

@@ -252,7 +252,7 @@ TEST_F(CharacterShapes, UserGlyphGoesToTheUdgAreaAndInt1F) {
   vdu({23, 200, 255, 129, 129, 129, 129, 129, 129, 255});
   const uint8_t want[8] = {255, 129, 129, 129, 129, 129, 129, 255};
   EXPECT_EQ(std::memcmp(in.ws.data() + 0x740, want, 8), 0);
-  const uint8_t* v = pc->mem + 0x7C;
+  const uint8_t* v = pc->memory() + 0x7C;
   EXPECT_EQ(v[0] | v[1] << 8, 0x500);
   EXPECT_EQ(v[2] | v[3] << 8, seg::workspace);
   uint8_t got[8];

@@ -18,7 +18,7 @@ class SoundTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     pc->timer.reset();
-    in.ws.write(cell::saved_int1c, pc->mem + 0x1C * 4, 4);  // as start-up saves it
+    in.ws.write(cell::saved_int1c, pc->memory() + 0x1C * 4, 4);  // as start-up saves it
   }
   void run(Next (*statement)(Interp&), const std::string& args) {
     in.ws.write(0x900, args.data(), args.size());
@@ -56,7 +56,7 @@ TEST_F(SoundTest, FreePlacesCountDownAndWrapAround) {
   EXPECT_EQ(sound_queue_free(in), 14);  // before any SOUND
   sound("1,-15,52,2");
   EXPECT_EQ(sound_queue_free(in), 13);
-  EXPECT_EQ(pc->mem[0x1C * 4 + 2] | pc->mem[0x1C * 4 + 3] << 8, rom::segment);
+  EXPECT_EQ(pc->memory()[0x1C * 4 + 2] | pc->memory()[0x1C * 4 + 3] << 8, rom::segment);
   for (int i = 0; i < 13; ++i) sound("1,-15,52,2");
   EXPECT_EQ(sound_queue_free(in), 0);
   // The fifteenth waits until the first note is done (two ticks, then the
