@@ -33,6 +33,18 @@ Value argument(Run& r, const Call& c, int i) {
 // assigned, the last first. Returns the frame.
 uint16_t enter(Run& r, const Call& c, bool is_fn) {
   Interp& in = r.in;
+  if (c.numbers && room_is_sure(in, c.room)) {
+    // No room check can fail on the way: the frames are placed unchecked.
+    const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
+    for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
+    Value args[kMaxCallFormals];
+    for (uint8_t i = 0; i < c.count; ++i) {
+      args[i] = run_code(in, c.code[i]);
+      place_number_argument(in, c.formals[i], args[i]);
+    }
+    for (uint8_t i = c.count; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
+    return f;
+  }
   stack_space_check(in);
   const uint16_t f = push_call_frame(in, is_fn);
   for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);

@@ -678,6 +678,8 @@ Call* Decoder::call(uint16_t& p, uint16_t head) {
   Call* c = make<Call>();
   c->body = def;
   c->after = end;
+  c->numbers = true;
+  c->room = 4;
   uint16_t site = end;
   skip_spaces(site);
   if (at(site) != '(') return c;
@@ -703,15 +705,21 @@ Call* Decoder::call(uint16_t& p, uint16_t head) {
   c->args = make<Node*>(size_t(count));
   c->code = make<const Instr*>(size_t(count));
   uint16_t q = uint16_t(site + 1);
+  c->numbers = true;
+  uint16_t operands = 0;
   for (int i = 0; i < count; ++i) {
     c->formals[i] = formals[i];
     c->args[i] = chain(q, kLevelOr, false);
     if (c->args[i]->string != bool(formals[i].type & 0x80)) throw Cannot{};
     c->code[i] = compile(store_, c->args[i]);
+    c->numbers &= !c->args[i]->string && c->code[i] != nullptr;
+    operands = std::max(operands, c->args[i]->pending);
     skip_spaces(q);
     const uint8_t ac = at(q++);
     if (ac != separators[i] || (ac != ',' && ac != ')')) throw Cannot{};  // "Arguments"
   }
+  // The call frame, a LocalFrame and a pending argument for each formal.
+  c->room = pending(4u + 19u * uint32_t(count) + operands);
   c->after = q;
   p = q;
   return c;

@@ -82,6 +82,8 @@ struct Call {
   VarRef* formals;
   Node** args;
   const Instr** code;  // the arguments as code, where they fit
+  bool numbers;        // every formal a number and every argument as code
+  uint16_t room;       // the most bytes the frames, arguments and operands take
 };
 
 // An assignment target or loop variable.

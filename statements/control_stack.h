@@ -64,14 +64,18 @@ constexpr bool frame_size_fits(FrameKind kind, uint16_t size) {
   return false;
 }
 
-// stack_space_check, then reserves size bytes and writes the kind word;
-// returns the new stack pointer (the frame's address).
-inline uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
+// Reserves size bytes and writes the kind word; returns the new stack
+// pointer (the frame's address). The caller has checked the room.
+inline uint16_t place_frame(Interp& in, uint16_t size, FrameKind kind) {
   assert(frame_size_fits(kind, size));
-  stack_space_check(in);
   in.sp = uint16_t(in.sp - size);
   in.set_word(in.sp, kind);
   return in.sp;
+}
+// stack_space_check, then place_frame.
+inline uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
+  stack_space_check(in);
+  return place_frame(in, size, kind);
 }
 inline void drop_frame(Interp& in, uint16_t size) { in.sp = uint16_t(in.sp + size); }
 
@@ -87,18 +91,25 @@ inline void unwind_error_local_frames(Interp& in) {
 void push_string_local_frame(Interp& in, VarRef ref);
 void restore_string_local_frame(Interp& in, VarRef ref);
 
-// Saves a variable's current value in a LocalFrame.
-inline void push_local_frame(Interp& in, VarRef ref) {
-  if (is_string_type(ref.type)) return push_string_local_frame(in, ref);
+// Saves a numeric variable's current value in a LocalFrame; the caller
+// has checked the room.
+inline void place_number_local_frame(Interp& in, VarRef ref) {
   const uint64_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
   const uint64_t exponent =
       ref.type == kTypeReal ? in.ws[uint16_t(ref.addr + real_var::exponent)] : 0;
-  const uint16_t f = push_frame(in, kNumericLocalFrameSize, kFrameLocal);
+  const uint16_t f = place_frame(in, kNumericLocalFrameSize, kFrameLocal);
   // After the kind word, in one store: the address, the exponent, the
   // type, then the high word and the low word.
   const uint64_t fields = ref.addr | exponent << 16 | uint64_t(ref.type) << 24 |
                           (value >> 16) << 32 | (value & 0xFFFF) << 48;
   in.ws.store_small(uint16_t(f + frame::local_var), reinterpret_cast<const uint8_t*>(&fields), 8);
+}
+
+// Saves a variable's current value in a LocalFrame.
+inline void push_local_frame(Interp& in, VarRef ref) {
+  if (is_string_type(ref.type)) return push_string_local_frame(in, ref);
+  stack_space_check(in);
+  place_number_local_frame(in, ref);
 }
 
 // Pops the LocalFrame on top and puts the saved value back.

@@ -178,25 +178,28 @@ constexpr uint16_t kArgHeader = 4;
 
 void push_argument(Interp& in, VarRef formal, const Value& v) {
   stack_space_check(in);
-  uint16_t sp;
-  if (v.is_string()) {
-    sp = uint16_t(in.sp - kArgHeader - v.str_len);
-    const uint16_t to = uint16_t(sp + kArgHeader);
-    // One copy unless the string wraps or overlaps where it goes.
-    if (uint32_t(v.str_addr) + v.str_len <= 0x10000 &&
-        (v.str_addr + v.str_len <= to || v.str_addr >= to + v.str_len)) {
-      in.ws.write(to, in.ws.data() + v.str_addr, v.str_len);
-    } else {
-      for (uint16_t i = 0; i < v.str_len; ++i) in.ws[to + i] = in.ws[v.str_addr + i];
-    }
-    in.ws[sp + 3] = v.str_len;
+  if (!v.is_string()) return place_number_argument(in, formal, v);
+  const uint16_t sp = uint16_t(in.sp - kArgHeader - v.str_len);
+  const uint16_t to = uint16_t(sp + kArgHeader);
+  // One copy unless the string wraps or overlaps where it goes.
+  if (uint32_t(v.str_addr) + v.str_len <= 0x10000 &&
+      (v.str_addr + v.str_len <= to || v.str_addr >= to + v.str_len)) {
+    in.ws.write(to, in.ws.data() + v.str_addr, v.str_len);
   } else {
-    sp = uint16_t(in.sp - kArgHeader - 5);
-    uint8_t bytes[5];
-    pack_real(v, bytes);
-    in.ws.store_small(uint16_t(sp + kArgHeader), bytes, 5);
-    in.ws[sp + 3] = 0;
+    for (uint16_t i = 0; i < v.str_len; ++i) in.ws[to + i] = in.ws[v.str_addr + i];
   }
+  in.ws[sp + 3] = v.str_len;
+  in.sp = sp;
+  in.set_word(sp, formal.addr);
+  in.ws[sp + 2] = formal.type;
+}
+
+void place_number_argument(Interp& in, VarRef formal, const Value& v) {
+  const uint16_t sp = uint16_t(in.sp - kArgHeader - 5);
+  uint8_t bytes[5];
+  pack_real(v, bytes);
+  in.ws.store_small(uint16_t(sp + kArgHeader), bytes, 5);
+  in.ws[sp + 3] = 0;
   in.sp = sp;
   in.set_word(sp, formal.addr);
   in.ws[sp + 2] = formal.type;

@@ -26,6 +26,8 @@ void return_from_function(Interp& in);
 // first.
 uint16_t push_call_frame(Interp& in, bool is_fn);
 void push_argument(Interp& in, VarRef formal, const Value& v);
+// push_argument of a number with the room already checked.
+void place_number_argument(Interp& in, VarRef formal, const Value& v);
 void assign_top_argument(Interp& in);
 // The same for a number pending on top that was pushed from v for formal:
 // nothing between has changed it, so it is not read back.
