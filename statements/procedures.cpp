@@ -227,7 +227,9 @@ void assign_top_argument(Interp& in) {
 }
 
 void assign_top_number(Interp& in, VarRef formal, const Value& v) {
-  store_number(in, formal, v);
+  // store_number's own path for an integer into an integer variable
+  if (formal.type == kTypeInteger && v.is_int()) in.set_dword(formal.addr, uint32_t(v.integer));
+  else store_number(in, formal, v);
   drop_frame(in, uint16_t(kArgHeader + 5));
 }
 
@@ -316,7 +318,8 @@ bool is_plain_name(const Interp& in, uint16_t start, uint16_t end) {
 }  // namespace
 
 void set_to_zero(Interp& in, VarRef ref) {
-  if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
+  if (ref.type == kTypeInteger) in.set_dword(ref.addr, 0);
+  else if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
   else store_number(in, ref, Value::of_int(0));
 }
 
