@@ -10,7 +10,7 @@
 90 R%=R%+1:IF R%<6 THEN y%=FNinv(R%-3):PRINT y%:GOTO 90
 120 ON ERROR OFF
 130 FOR R%=1 TO 5:y=FNtrap(R%-3):PRINT y;" ";n%:NEXT
-140 PROCfind(150):PROCat(L%,ASC"-"):U%=L%
+140 U%=PAGE:REPEAT U%=U%+1:UNTIL ?U%=ASC"-" AND ?(U%-1)=ASC")" AND ?(U%+1)=ASC"1"
 150 FOR R%=1 TO 4:X%=3*FNpoke(R%)-1:PRINT X%:NEXT
 160 FOR R%=1 TO 3:y=FNmix(R%,R%*0.25,-R%):PRINT y;" ";n%;" ";x:NEXT
 170 REM "No room" is never trapped: the run ends
@@ -39,11 +39,3 @@
 810 LOCAL n%
 820 n%=y%*2
 830 =n%+x
-1000 DEF PROCfind(n%)
-1010 L%=PAGE
-1020 IF (L%?1+256*L%?2)<>n% THEN L%=L%+?L%:GOTO 1020
-1030 ENDPROC
-1040 DEF PROCat(a%,c%)
-1050 L%=a%
-1060 IF ?L%<>c% THEN L%=L%+1:GOTO 1060
-1070 ENDPROC
