@@ -1,5 +1,7 @@
 #include "decoded/code.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/errors.h"
@@ -16,81 +18,216 @@
 
 namespace zrk::decoded {
 
+Value not_of(const Value& v) { return Value::of_int(~(v.is_int() ? v.integer : to_integer(v))); }
+
 namespace {
 
-void emit(std::vector<Instr>& out, const Node* n) {
+// The steps. A binary operator's step is kBinary + 16 * form + operator code,
+// the form saying where its right operand comes from.
+enum Op : uint8_t {
+  StartGeneral, StartInteger,  // the first step: which table the code runs from
+  End,
+  Constant, IntVar, RealVar, StringVar, StringLiteral,
+  Element,       // a fused element's value
+  Pend,          // the value waits as a pending number
+  PendString,    // the value waits as a pending string (with code)
+  Concatenate, CompareStrings,
+  Negate, Not, Numeric, Len, Asc, Chr,
+  Left, Right, Mid,  // with the string pending
+  MidPosition, MidCount,  // MID$ with a count: the position held while it is read
+  ElementBegin, ElementNext, ElementIndex, ElementLoad, ElementAddress,
+  ElementRefAddress,  // a fused element's address
+  // An assignment: the target element's address kept, the value stored
+  // (code 1: at the kept address, else at addr).
+  TargetElement, SaveTarget, StoreInteger, StoreReal,
+  // Indirection: the value held (a base address), the value at an address
+  // (k: its type) or at the held one plus the value; an assignment's
+  // target so (code: 1 or 2 as the node's count), then a byte stored.
+  Hold, IndirectAt, IndirectOffset, TargetIndirect, StoreByte,
+  kBinary,
+};
+
+enum Form : uint8_t {
+  FromPending,   // the right operand is the value; the left one pending
+  FromConstant,  // a constant (pc->value, pc->k when an integer)
+  FromIntVar,    // an integer variable
+  FromRealVar,   // a real variable
+  FromElement,   // a fused numeric element
+};
+
+constexpr uint8_t binary(Form f, uint8_t code) { return uint8_t(kBinary + 16 * f + code); }
+
+// A numeric element with integer-variable subscripts: loaded in one step.
+bool fusable(const Node* n) {
+  if (n->kind != Kind::Element || n->count < 1 || n->count > 3) return false;
+  for (uint8_t i = 0; i < n->count; ++i)
+    if (n->kids[i]->kind != Kind::IntVar) return false;
+  return true;
+}
+
+// Lays the nodes out as steps; each step says whether it also runs on a
+// plain integer (every step of the code must, for it to run so).
+struct Emitter {
+  Store& store;
+  std::vector<Instr> out;
+  std::vector<bool> integer_steps;
+  bool failed = false;
+
+  void push(Instr i, bool integer_step) {
+    out.push_back(i);
+    integer_steps.push_back(integer_step);
+  }
+  void step(uint8_t op, bool integer_step, uint8_t code = 0) {
+    Instr i{};
+    i.op = op;
+    i.code = code;
+    push(i, integer_step);
+  }
+  const ElementRef* element_ref(const Node* n) {
+    ElementRef* e = static_cast<ElementRef*>(store.allocate(sizeof(ElementRef)));
+    if (e == nullptr) {
+      failed = true;
+      return nullptr;
+    }
+    *e = ElementRef{n->addr, n->count, n->type, {}};
+    for (uint8_t s = 0; s < n->count; ++s) e->subscript[s] = n->kids[s]->addr;
+    return e;
+  }
+  void emit(const Node* n);
+  void chain(const Node* n);
+  void indirect_operands(const Node* n);
+};
+
+void Emitter::emit(const Node* n) {
   Instr i{};
   switch (n->kind) {
-    case Kind::Constant: i.op = Op::Constant; i.value = &n->value; break;
-    case Kind::IntVar: i.op = Op::IntVar; i.addr = n->addr; break;
-    case Kind::RealVar: i.op = Op::RealVar; i.addr = n->addr; break;
-    case Kind::StringVar: i.op = Op::StringVar; i.addr = n->addr; break;
-    case Kind::StringLiteral: i.op = Op::StringLiteral; i.bytes = n->bytes; i.code = n->type; break;
-    case Kind::Bracket: emit(out, n->kids[0]); return;
-    case Kind::Negate: emit(out, n->kids[0]); i.op = Op::Negate; break;
-    case Kind::Numeric: emit(out, n->kids[0]); i.op = Op::Numeric; i.numeric = n->numeric; break;
-    case Kind::Len: emit(out, n->kids[0]); i.op = Op::Len; break;
-    case Kind::Asc: emit(out, n->kids[0]); i.op = Op::Asc; break;
-    case Kind::Chr: emit(out, n->kids[0]); i.op = Op::Chr; break;
-    case Kind::Chain:
-      emit(out, n->kids[0]);
-      for (int t = 0; t < n->count; ++t) {
-        const Term& term = n->terms[t];
-        const Node* right = n->kids[t + 1];
-        if (!term.string && (right->kind == Kind::Constant || right->kind == Kind::IntVar)) {
-          Instr fused{};
-          fused.code = term.code;
-          if (right->kind == Kind::Constant) {
-            fused.op = Op::BinaryConstant;
-            fused.value = &right->value;
-          } else {
-            fused.op = Op::BinaryIntVar;
-            fused.addr = right->addr;
-          }
-          out.push_back(fused);
-          continue;
-        }
-        Instr pend{};
-        pend.op = term.string ? Op::PendString : Op::Pend;
-        pend.code = term.code;
-        out.push_back(pend);
-        emit(out, n->kids[t + 1]);
-        Instr apply{};
-        apply.op = !term.string ? Op::Binary
-                   : term.code == kOpAdd ? Op::Concatenate : Op::CompareStrings;
-        apply.code = term.code;
-        out.push_back(apply);
-      }
-      return;
+    case Kind::Constant:
+      i.op = Constant;
+      i.value = &n->value;
+      i.k = n->value.integer;
+      return push(i, n->value.is_int());
+    case Kind::IntVar:
+      i.op = IntVar;
+      i.addr = n->addr;
+      return push(i, true);
+    case Kind::RealVar:
+      i.op = RealVar;
+      i.addr = n->addr;
+      return push(i, false);
+    case Kind::StringVar:
+      i.op = StringVar;
+      i.addr = n->addr;
+      return push(i, false);
+    case Kind::StringLiteral:
+      i.op = StringLiteral;
+      i.bytes = n->bytes;
+      i.code = n->type;
+      return push(i, false);
+    case Kind::Bracket: return emit(n->kids[0]);
+    case Kind::Negate: emit(n->kids[0]); return step(Negate, true);
+    case Kind::Numeric:
+      emit(n->kids[0]);
+      i.op = n->numeric == not_of ? Not : Numeric;
+      i.numeric = n->numeric;
+      return push(i, i.op == Not);
+    case Kind::Len: emit(n->kids[0]); return step(Len, false);
+    case Kind::Asc: emit(n->kids[0]); return step(Asc, false);
+    case Kind::Chr: emit(n->kids[0]); return step(Chr, false);
+    case Kind::Chain: return chain(n);
     case Kind::Left:
     case Kind::Right:
-    case Kind::Mid: {
-      emit(out, n->kids[0]);
-      out.push_back(Instr{Op::PendString, 0, 0, 0, {}});
-      emit(out, n->kids[1]);
-      i.op = n->kind == Kind::Left ? Op::Left : n->kind == Kind::Right ? Op::Right : Op::Mid;
+    case Kind::Mid:
+      emit(n->kids[0]);
+      step(PendString, false);
+      emit(n->kids[1]);
       if (n->kind == Kind::Mid && n->count == 3) {
-        out.push_back(Instr{Op::MidPosition, 0, 0, 0, {}});
-        emit(out, n->kids[2]);
-        i.op = Op::MidCount;
+        step(MidPosition, false);
+        emit(n->kids[2]);
+        return step(MidCount, false);
       }
-      break;
-    }
+      return step(n->kind == Kind::Left ? Left : n->kind == Kind::Right ? Right : Mid, false);
     case Kind::Element:
-      out.push_back(Instr{Op::ElementBegin, 0, 0, n->addr, {}});
-      for (uint8_t s = 0; s < n->count; ++s) {
-        if (s > 0) out.push_back(Instr{Op::ElementNext, s, 0, 0, {}});
-        emit(out, n->kids[s]);
-        out.push_back(Instr{Op::ElementIndex, s, 0, 0, {}});
+      if (fusable(n)) {
+        i.op = Element;
+        i.element = element_ref(n);
+        return push(i, n->type == kTypeInteger);
       }
-      i.op = Op::ElementLoad;
+      i.op = ElementBegin;
+      i.addr = n->addr;
+      push(i, true);
+      for (uint8_t s = 0; s < n->count; ++s) {
+        if (s > 0) step(ElementNext, true, s);
+        emit(n->kids[s]);
+        step(ElementIndex, true, s);
+      }
+      i = Instr{};
+      i.op = ElementLoad;
       i.code = n->count;
-      i.type = n->type;
-      break;
+      i.k = n->type;
+      return push(i, n->type == kTypeInteger);
+    case Kind::Indirect:
+      indirect_operands(n);
+      i.op = n->count == 2 ? IndirectOffset : IndirectAt;
+      i.k = n->type;
+      return push(i, n->type != kTypeStringAt);
     case Kind::FnCall:
-      break;  // not compiled: the nodes run it
+      failed = true;  // not compiled: the nodes run it
+      return;
   }
-  out.push_back(i);
+}
+
+void Emitter::indirect_operands(const Node* n) {
+  emit(n->kids[0]);
+  if (n->count == 2) {
+    step(Hold, true);
+    emit(n->kids[1]);
+  }
+}
+
+void Emitter::chain(const Node* n) {
+  emit(n->kids[0]);
+  for (int t = 0; t < n->count; ++t) {
+    const Term& term = n->terms[t];
+    const Node* right = n->kids[t + 1];
+    // Power and "/" give reals: never on the integer steps.
+    const bool integer_op = term.code != kOpPower && term.code != kOpDivide;
+    if (term.string) {
+      step(PendString, false, term.code);
+      emit(right);
+      step(term.code == kOpAdd ? Concatenate : CompareStrings, false, term.code);
+      continue;
+    }
+    Instr i{};
+    switch (right->kind) {
+      case Kind::Constant:
+        i.op = binary(FromConstant, term.code);
+        i.value = &right->value;
+        i.k = right->value.integer;
+        push(i, integer_op && right->value.is_int());
+        continue;
+      case Kind::IntVar:
+        i.op = binary(FromIntVar, term.code);
+        i.addr = right->addr;
+        push(i, integer_op);
+        continue;
+      case Kind::RealVar:
+        i.op = binary(FromRealVar, term.code);
+        i.addr = right->addr;
+        push(i, false);
+        continue;
+      default:
+        break;
+    }
+    if (fusable(right) && !(right->type & 0x80)) {
+      i.op = binary(FromElement, term.code);
+      i.element = element_ref(right);
+      push(i, integer_op && right->type == kTypeInteger);
+      continue;
+    }
+    step(Pend, true);
+    emit(right);
+    step(binary(FromPending, term.code), integer_op);
+  }
 }
 
 int32_t integer(const Value& v) {
@@ -105,158 +242,426 @@ struct Subscripting {
   uint32_t offset;
 };
 
-// What run_code holds at once.
-constexpr int kMaxPending = 128;
+// Elements being subscripted and base addresses held at once.
 constexpr int kMaxSubscripting = 16;
+constexpr int kMaxHeld = 16;
 
 bool fits(const std::vector<Instr>& code) {
-  int pending = 0, elements = 0;
+  int elements = 0, held = 0;
   for (const Instr& i : code) {
-    if ((i.op == Op::Pend || i.op == Op::MidPosition) && ++pending > kMaxPending) return false;
-    if (i.op == Op::Binary || i.op == Op::MidCount) --pending;
-    if (i.op == Op::ElementBegin && ++elements > kMaxSubscripting) return false;
-    if (i.op == Op::ElementLoad || i.op == Op::ElementAddress) --elements;
+    if (i.op == ElementBegin && ++elements > kMaxSubscripting) return false;
+    if (i.op == ElementLoad || i.op == ElementAddress) --elements;
+    if ((i.op == Hold || i.op == MidPosition) && ++held > kMaxHeld) return false;
+    if (i.op == IndirectOffset || i.op == MidCount || (i.op == TargetIndirect && i.code == 2)) --held;
   }
   return true;
+}
+
+// A pending number's six bytes at sp - 6 (the left operand of a step that
+// reads its right operand itself: pushed and popped again at once).
+[[gnu::always_inline]] inline void put_int(Interp& in, uint16_t at, int32_t v) {
+  if (at <= 0xFFFA) [[likely]] {
+    in.ws.store32(at, uint32_t(v));
+    in.ws.store16(uint16_t(at + 4), 0);
+    return;
+  }
+  const uint64_t bytes = uint32_t(v);
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+
+[[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
+  const uint16_t at = uint16_t(in.sp - kPendingNumberSize);
+  if (v.is_int()) return put_int(in, at, v.integer);
+  const uint64_t bytes = v.real.mantissa | uint64_t(v.real.exponent) << 32 |
+                         uint64_t(v.real.negative ? 1 : 0) << 40;
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+
+[[gnu::always_inline]] inline uint32_t load32(const Interp& in, uint16_t a) {
+  if (a <= 0xFFFC) [[likely]] {
+    uint32_t v;
+    std::memcpy(&v, in.ws.data() + a, 4);
+    return v;
+  }
+  return in.dword(a);
+}
+
+[[gnu::always_inline]] inline void store32(Interp& in, uint16_t a, uint32_t v) {
+  if (a <= 0xFFFC) [[likely]] return in.ws.store32(a, v);
+  in.set_dword(a, v);
+}
+
+// A real variable's value, as load_value reads it.
+[[gnu::always_inline]] inline Value real_at(const Interp& in, uint16_t addr) {
+  const uint8_t exponent = in.ws[uint16_t(addr + real_var::exponent)];
+  const uint32_t m = load32(in, addr);
+  if (exponent == 0) return Value::of_int(int32_t(m));
+  return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
+}
+
+[[gnu::always_inline]] inline Value number_at(const Interp& in, uint16_t addr, uint8_t type) {
+  return type == kTypeInteger ? Value::of_int(int32_t(load32(in, addr))) : real_at(in, addr);
+}
+
+// The byte or integer at an address.
+[[gnu::always_inline]] inline int32_t peek(const Interp& in, uint16_t addr, uint8_t type) {
+  return type == kTypeByte ? in.ws[addr] : int32_t(load32(in, addr));
+}
+
+// The operator on two numbers, as apply_in_place applies it; a real pair
+// goes straight to the real routine.
+template <uint8_t C>
+[[gnu::always_inline]] inline void apply(Interp& in, Value& l, const Value r) {
+  if (l.is_int() && r.is_int()) {
+    if (integer_in_place(C, l.integer, r.integer)) return;
+  } else if (l.is_real() && r.is_real()) {
+    if constexpr (C == kOpAdd) return void(l = real_add(l.real, r.real));
+    if constexpr (C == kOpSubtract) return void(l = real_subtract(l.real, r.real));
+    if constexpr (C == kOpMultiply) return void(l = real_multiply(l.real, r.real));
+    if constexpr (C == kOpDivide) return void(l = real_divide(l.real, r.real));
+    if constexpr ((C >= kOpLessEqual && C <= kOpEqual) || C == kOpGreater)
+      return void(l = Value::of_int(compare_result(C, real_compare(l.real, r.real)) ? -1 : 0));
+  }
+  l = apply_operator(in, C, l, r);
+}
+
+// A subscript count that differs from the array's: the error the reads meet first.
+[[noreturn, gnu::noinline]] void element_mismatch(Interp& in, const ElementRef& e, uint8_t k) {
+  if (k == 0) raise_error(kArray);
+  for (uint8_t i = 0; i < k; ++i) {
+    if (i >= e.count) raise_error(kMissingComma);
+    const int32_t s = int32_t(in.dword(e.subscript[i]));
+    if (s < 0 || s >= in.word(uint16_t(e.array + 1 + 2 * i))) raise_error(kSubscript);
+  }
+  raise_error(kMissingBracket);
+}
+
+[[gnu::always_inline]] inline uint16_t load16(const Interp& in, uint16_t a) {
+  if (a != 0xFFFF) [[likely]] {
+    uint16_t v;
+    std::memcpy(&v, in.ws.data() + a, 2);
+    return v;
+  }
+  return in.word(a);
+}
+
+// The fused element's address: its subscripts checked one after the other.
+[[gnu::always_inline]] inline uint16_t element_at(Interp& in, const ElementRef& e) {
+  const uint16_t v = e.array;
+  const uint8_t k = in.ws[v];
+  if (k != e.count) [[unlikely]] element_mismatch(in, e, k);
+  uint32_t offset = load32(in, e.subscript[0]);
+  if (offset >= load16(in, uint16_t(v + 1))) raise_error(kSubscript);
+  for (uint8_t i = 1; i < k; ++i) {
+    const uint32_t s = load32(in, e.subscript[i]);
+    const uint16_t size = load16(in, uint16_t(v + 1 + 2 * i));
+    if (s >= size) raise_error(kSubscript);
+    offset = offset * size + s;
+  }
+  return uint16_t(v + 1 + 2 * k + offset * (e.type == kTypeReal ? 5 : 4));
+}
+
+}  // namespace
+
+uint16_t element_address(Interp& in, const ElementRef& e) { return element_at(in, e); }
+
+namespace {
+
+// The element n's address as the value.
+void emit_address(Emitter& e, const Node* n) {
+  e.emit(n);
+  // An address is an integer whatever the element's type.
+  e.out.back().op = e.out.back().op == Element ? ElementRefAddress : ElementAddress;
+  e.integer_steps.back() = true;
+}
+
+const Instr* finish(Store& store, Emitter& e) {
+  if (e.failed || !fits(e.out)) return nullptr;
+  bool integer = true;
+  for (bool b : e.integer_steps) integer &= b;
+  if (integer) e.out[0].op = StartInteger;
+  void* m = store.allocate(sizeof(Instr) * e.out.size());
+  if (m == nullptr) return nullptr;
+  Instr* code = static_cast<Instr*>(m);
+  for (size_t i = 0; i < e.out.size(); ++i) code[i] = e.out[i];
+  return code;
 }
 
 }  // namespace
 
 const Instr* compile(Store& store, const Node* n, bool address) {
-  std::vector<Instr> out;
-  emit(out, n);
-  out.push_back(Instr{});
-  if (!fits(out)) return nullptr;
-  if (address) out[out.size() - 2].op = Op::ElementAddress;
-  void* m = store.allocate(sizeof(Instr) * out.size());
-  if (m == nullptr) return nullptr;
-  Instr* code = static_cast<Instr*>(m);
-  for (size_t i = 0; i < out.size(); ++i) code[i] = out[i];
-  return code;
+  Emitter e{store, {}, {}};
+  e.step(StartGeneral, true);
+  if (address) emit_address(e, n);
+  else e.emit(n);
+  e.step(End, true);
+  return finish(store, e);
 }
 
-Value run_code(Interp& in, const Instr* pc) {
-  Value acc{};
-  Value pending[kMaxPending];
-  int top = 0;
-  Subscripting elements[kMaxSubscripting];
-  int depth = 0;
-  // Each step jumps straight to the next one's code.
-  static const void* const kSteps[] = {
-      &&step_End,
-      &&step_Constant,
-      &&step_IntVar,
-      &&step_RealVar,
-      &&step_StringVar,
-      &&step_StringLiteral,
-      &&step_Pend,
-      &&step_Binary,
-      &&step_BinaryConstant,
-      &&step_BinaryIntVar,
-      &&step_PendString,
-      &&step_Concatenate,
-      &&step_CompareStrings,
-      &&step_Negate,
-      &&step_Numeric,
-      &&step_Len,
-      &&step_Asc,
-      &&step_Chr,
-      &&step_Left,
-      &&step_Right,
-      &&step_Mid,
-      &&step_MidPosition,
-      &&step_MidCount,
-      &&step_ElementBegin,
-      &&step_ElementNext,
-      &&step_ElementIndex,
-      &&step_ElementLoad,
-      &&step_ElementAddress,
-  };
-#define NEXT_STEP goto *kSteps[uint8_t((++pc)->op)]
-  goto *kSteps[uint8_t(pc->op)];
-  {
-    {
-      step_End: return acc;
-      step_Constant: acc = *pc->value; NEXT_STEP;
-      step_IntVar: acc = Value::of_int(int32_t(in.dword(pc->addr))); NEXT_STEP;
-      step_RealVar: acc = load_value(in, VarRef{pc->addr, kTypeReal}); NEXT_STEP;
-      step_StringVar: acc = load_string_var(in, pc->addr); NEXT_STEP;
-      step_StringLiteral:
-        acc = bytes_to_accumulator(in, pc->bytes, pc->code);
-        NEXT_STEP;
-      step_Pend:
-        push_number(in, acc);
-        pending[top++] = acc;
-        NEXT_STEP;
-      step_Binary: {
-        Value left = pending[--top];
-        in.sp = uint16_t(in.sp + kPendingNumberSize);
-        if (acc.is_string()) raise_error(kTypeMismatch);
-        apply_in_place(in, pc->code, left, acc);
-        acc = left;
-        NEXT_STEP;
-      }
-      step_BinaryConstant:
-      step_BinaryIntVar: {
-        push_number(in, acc);
-        const Value right = pc->op == Op::BinaryConstant ? *pc->value
-                                                         : Value::of_int(int32_t(in.dword(pc->addr)));
-        in.sp = uint16_t(in.sp + kPendingNumberSize);
-        apply_in_place(in, pc->code, acc, right);
-        NEXT_STEP;
-      }
-      step_PendString: push_pending_string(in, acc, pc->code); NEXT_STEP;
-      step_Concatenate: acc = finish_concatenation(in, acc); NEXT_STEP;
-      step_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_STEP;
-      step_Negate:
-        if (acc.is_string()) raise_error(kTypeMismatch);
-        if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
-        else acc.real.negative = !acc.real.negative;
-        NEXT_STEP;
-      step_Numeric: acc = pc->numeric(acc); NEXT_STEP;
-      step_Len: acc = Value::of_int(acc.str_len); NEXT_STEP;
-      step_Asc: acc = asc_of(in, acc); NEXT_STEP;
-      step_Chr: acc = chr_of(in, integer(acc)); NEXT_STEP;
-      step_Left: acc = left_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
-      step_Right: acc = right_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
-      step_Mid: acc = mid_of_pending(in, uint8_t(integer(acc))); NEXT_STEP;
-      step_MidPosition: pending[top++] = Value::of_int(uint8_t(integer(acc))); NEXT_STEP;
-      step_MidCount: {
-        const uint8_t p = uint8_t(pending[--top].integer);
-        acc = mid_of_pending(in, p, uint8_t(integer(acc)));
-        NEXT_STEP;
-      }
-      // As element_address reads the subscripts from the text.
-      step_ElementBegin: {
-        const uint8_t k = in.ws[pc->addr];
-        if (k == 0) raise_error(kArray);
-        elements[depth++] = Subscripting{pc->addr, k, 0};
-        NEXT_STEP;
-      }
-      step_ElementNext:
-        if (pc->code >= elements[depth - 1].dimensions) raise_error(kMissingBracket);
-        NEXT_STEP;
-      step_ElementIndex: {
-        const int32_t s = integer(acc);
-        Subscripting& e = elements[depth - 1];
-        const uint16_t size = in.word(uint16_t(e.array + 1 + 2 * pc->code));
-        if (s < 0 || s >= size) raise_error(kSubscript);
-        e.offset = e.offset * size + uint32_t(s);
-        NEXT_STEP;
-      }
-      step_ElementLoad:
-      step_ElementAddress: {
-        const Subscripting e = elements[--depth];
-        if (e.dimensions > pc->code) raise_error(kMissingComma);
-        const uint16_t addr = uint16_t(e.array + 1 + 2 * e.dimensions +
-                                       e.offset * (pc->type == kTypeReal ? 5 : 4));
-        acc = pc->op == Op::ElementLoad ? load_value(in, VarRef{addr, pc->type})
-                                        : Value::of_int(addr);
-        NEXT_STEP;
-      }
+const Instr* compile_let(Store& store, const Target& target, const Node* value) {
+  Emitter e{store, {}, {}};
+  e.step(StartGeneral, true);
+  if (const Node* indirect = target.indirect) {
+    e.indirect_operands(indirect);
+    e.step(TargetIndirect, true, indirect->count);
+  } else if (const Node* element = target.element) {
+    if (fusable(element)) {
+      Instr i{};
+      i.op = TargetElement;
+      i.element = e.element_ref(element);
+      e.push(i, true);
+    } else {
+      emit_address(e, element);
+      e.step(SaveTarget, true);
     }
   }
-#undef NEXT_STEP
+  e.emit(value);
+  Instr store_step{};
+  store_step.op = target.type == kTypeByte      ? StoreByte
+                  : target.type == kTypeInteger ? StoreInteger
+                                                : StoreReal;
+  store_step.code = target.element != nullptr || target.indirect != nullptr;
+  store_step.addr = target.addr;
+  e.push(store_step, true);
+  return finish(store, e);
 }
+
+#define CODES(X, F) \
+  X(F, 0) X(F, 1) X(F, 2) X(F, 3) X(F, 4) X(F, 5) X(F, 6) X(F, 7) \
+  X(F, 8) X(F, 9) X(F, 10) X(F, 11) X(F, 12) X(F, 13) X(F, 14) X(F, 15)
+#define FORMS(X) CODES(X, P) CODES(X, K) CODES(X, V) CODES(X, R) CODES(X, E)
+#define G_LABEL(F, C) &&g_##F##_##C,
+#define I_LABEL(F, C) &&i_##F##_##C,
+
+// General elements, as element_address reads the subscripts from the text;
+// the same in both tables but for where the value is.
+#define ELEMENT_STEPS(M, NEXT, SUBSCRIPT, LOADED)                                          \
+  M##_ElementBegin : {                                                                     \
+    const uint8_t k = in.ws[pc->addr];                                                     \
+    if (k == 0) raise_error(kArray);                                                       \
+    f.elements[f.depth++] = Subscripting{pc->addr, k, 0};                                  \
+    NEXT;                                                                                  \
+  }                                                                                        \
+  M##_ElementNext:                                                                         \
+    if (pc->code >= f.elements[f.depth - 1].dimensions) raise_error(kMissingBracket);      \
+    NEXT;                                                                                  \
+  M##_ElementIndex : {                                                                     \
+    const int32_t s = SUBSCRIPT;                                                           \
+    Subscripting& e = f.elements[f.depth - 1];                                             \
+    const uint16_t size = in.word(uint16_t(e.array + 1 + 2 * pc->code));                   \
+    if (s < 0 || s >= size) raise_error(kSubscript);                                       \
+    e.offset = e.offset * size + uint32_t(s);                                              \
+    NEXT;                                                                                  \
+  }                                                                                        \
+  M##_ElementLoad:                                                                         \
+  M##_ElementAddress : {                                                                   \
+    const Subscripting e = f.elements[--f.depth];                                          \
+    if (e.dimensions > pc->code) raise_error(kMissingComma);                               \
+    const uint8_t type = uint8_t(pc->k);                                                   \
+    const uint16_t addr =                                                                  \
+        uint16_t(e.array + 1 + 2 * e.dimensions + e.offset * (type == kTypeReal ? 5 : 4)); \
+    LOADED;                                                                                \
+    NEXT;                                                                                  \
+  }
+
+namespace {
+
+// What a run holds besides its value: the elements being subscripted and
+// an assignment's target.
+struct Frame {
+  int depth = 0;
+  int held = 0;
+  uint16_t target = 0;
+  Subscripting elements[kMaxSubscripting];
+  uint32_t bases[kMaxHeld];
+};
+
+// General steps: the value is a Value in acc.
+#define NEXT_G goto *kG[(++pc)->op]
+#define G_OPERANDS_P(C) \
+  Value l;              \
+  pop_number(in, l);    \
+  apply<C>(in, l, acc); \
+  acc = l;
+#define G_OPERANDS_K(C) put_number(in, acc); apply<C>(in, acc, *pc->value);
+#define G_OPERANDS_V(C) put_number(in, acc); apply<C>(in, acc, Value::of_int(int32_t(load32(in, pc->addr))));
+#define G_OPERANDS_R(C) put_number(in, acc); apply<C>(in, acc, real_at(in, pc->addr));
+#define G_OPERANDS_E(C) \
+  put_number(in, acc);  \
+  apply<C>(in, acc, number_at(in, element_at(in, *pc->element), pc->element->type));
+#define G_BINARY(F, C) \
+  g_##F##_##C : {      \
+    G_OPERANDS_##F(C)  \
+    NEXT_G;            \
+  }
+
+[[gnu::noinline]] Value run_general(Interp& in, const Instr* pc, Value acc, Frame& f) {
+  static const void* const kG[] = {
+      &&g_bad, &&g_bad, &&g_End,
+      &&g_Constant, &&g_IntVar, &&g_RealVar, &&g_StringVar, &&g_StringLiteral,
+      &&g_Element, &&g_Pend, &&g_PendString, &&g_Concatenate, &&g_CompareStrings,
+      &&g_Negate, &&g_Not, &&g_Numeric, &&g_Len, &&g_Asc, &&g_Chr,
+      &&g_Left, &&g_Right, &&g_Mid, &&g_MidPosition, &&g_MidCount,
+      &&g_ElementBegin, &&g_ElementNext, &&g_ElementIndex, &&g_ElementLoad, &&g_ElementAddress,
+      &&g_ElementRefAddress, &&g_TargetElement, &&g_SaveTarget, &&g_StoreInteger, &&g_StoreReal,
+      &&g_Hold, &&g_IndirectAt, &&g_IndirectOffset, &&g_TargetIndirect, &&g_StoreByte,
+      FORMS(G_LABEL)
+  };
+  static_assert(sizeof kG / sizeof *kG == kBinary + 80);
+  goto *kG[pc->op];
+  {
+    g_bad: std::abort();  // a step the code was not compiled for
+    g_End: return acc;
+    g_Constant: acc = *pc->value; NEXT_G;
+    g_IntVar: acc = Value::of_int(int32_t(load32(in, pc->addr))); NEXT_G;
+    g_RealVar: acc = real_at(in, pc->addr); NEXT_G;
+    g_StringVar: acc = load_string_var(in, pc->addr); NEXT_G;
+    g_StringLiteral: acc = bytes_to_accumulator(in, pc->bytes, pc->code); NEXT_G;
+    g_Element:
+      acc = load_value(in, VarRef{element_at(in, *pc->element), pc->element->type});
+      NEXT_G;
+    g_Pend: push_number(in, acc); NEXT_G;
+    g_PendString: push_pending_string(in, acc, pc->code); NEXT_G;
+    g_Concatenate: acc = finish_concatenation(in, acc); NEXT_G;
+    g_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_G;
+    g_Negate:
+      if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
+      else acc.real.negative = !acc.real.negative;
+      NEXT_G;
+    g_Not: acc = not_of(acc); NEXT_G;
+    g_Numeric: acc = pc->numeric(acc); NEXT_G;
+    g_Len: acc = Value::of_int(acc.str_len); NEXT_G;
+    g_Asc: acc = asc_of(in, acc); NEXT_G;
+    g_Chr: acc = chr_of(in, integer(acc)); NEXT_G;
+    g_Left: acc = left_of_pending(in, uint8_t(integer(acc))); NEXT_G;
+    g_Right: acc = right_of_pending(in, uint8_t(integer(acc))); NEXT_G;
+    g_Mid: acc = mid_of_pending(in, uint8_t(integer(acc))); NEXT_G;
+    g_MidPosition: f.bases[f.held++] = uint8_t(integer(acc)); NEXT_G;
+    g_MidCount: {
+      const uint8_t p = uint8_t(f.bases[--f.held]);
+      acc = mid_of_pending(in, p, uint8_t(integer(acc)));
+      NEXT_G;
+    }
+    g_ElementRefAddress: acc = Value::of_int(element_at(in, *pc->element)); NEXT_G;
+    g_TargetElement: f.target = element_at(in, *pc->element); NEXT_G;
+    g_SaveTarget: f.target = uint16_t(acc.integer); NEXT_G;
+    g_StoreInteger:
+      store_number(in, VarRef{pc->code ? f.target : pc->addr, kTypeInteger}, acc);
+      return acc;
+    g_StoreReal:
+      store_number(in, VarRef{pc->code ? f.target : pc->addr, kTypeReal}, acc);
+      return acc;
+    g_Hold: f.bases[f.held++] = uint32_t(integer(acc)); NEXT_G;
+    g_IndirectAt: acc = load_value(in, VarRef{uint16_t(integer(acc)), uint8_t(pc->k)}); NEXT_G;
+    g_IndirectOffset: {
+      const uint32_t offset = uint32_t(integer(acc));
+      acc = load_value(in, VarRef{uint16_t(f.bases[--f.held] + offset), uint8_t(pc->k)});
+      NEXT_G;
+    }
+    g_TargetIndirect: {
+      const uint32_t a = uint32_t(integer(acc));
+      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + a : a);
+      NEXT_G;
+    }
+    g_StoreByte:
+      store_number(in, VarRef{f.target, kTypeByte}, acc);
+      return acc;
+    FORMS(G_BINARY)
+    ELEMENT_STEPS(g, NEXT_G, integer(acc),
+                  acc = pc->op == ElementLoad ? load_value(in, VarRef{addr, type}) : Value::of_int(addr))
+  }
+}
+
+// Integer steps: the value is ai. An operator whose result is not an
+// integer (an overflow) hands over to the general step after it.
+#define NEXT_I goto *kI[(++pc)->op]
+#define TO_GENERAL(v) return run_general(in, pc + 1, v, f)
+#define I_OPERANDS_P l = int32_t(load32(in, in.sp)), in.sp = uint16_t(in.sp + kPendingNumberSize), x = ai;
+#define I_OPERANDS_K put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = pc->k;
+#define I_OPERANDS_V \
+  put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = int32_t(load32(in, pc->addr));
+#define I_OPERANDS_R l = x = 0; goto i_bad;
+#define I_OPERANDS_E                                             \
+  put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, \
+      x = int32_t(load32(in, element_at(in, *pc->element)));
+#define I_BINARY(F, C)                                                             \
+  i_##F##_##C : {                                                                  \
+    int32_t l, x;                                                                  \
+    I_OPERANDS_##F                                                                 \
+    if (!integer_in_place(C, l, x)) [[unlikely]]                                   \
+      TO_GENERAL(apply_operator(in, C, Value::of_int(l), Value::of_int(x)));       \
+    ai = l;                                                                        \
+    NEXT_I;                                                                        \
+  }
+
+[[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
+  int32_t ai = 0;
+  Frame f;
+  static const void* const kI[] = {
+      &&i_bad, &&i_bad, &&i_End,
+      &&i_Constant, &&i_IntVar, &&i_bad, &&i_bad, &&i_bad,
+      &&i_Element, &&i_Pend, &&i_bad, &&i_bad, &&i_bad,
+      &&i_Negate, &&i_Not, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
+      &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
+      &&i_ElementBegin, &&i_ElementNext, &&i_ElementIndex, &&i_ElementLoad, &&i_ElementAddress,
+      &&i_ElementRefAddress, &&i_TargetElement, &&i_SaveTarget, &&i_StoreInteger, &&i_StoreReal,
+      &&i_Hold, &&i_IndirectAt, &&i_IndirectOffset, &&i_TargetIndirect, &&i_StoreByte,
+      FORMS(I_LABEL)
+  };
+  static_assert(sizeof kI / sizeof *kI == kBinary + 80);
+  goto *kI[pc->op];
+  {
+    i_bad: std::abort();  // a step the code was not compiled for
+    i_End: return Value::of_int(ai);
+    i_Constant: ai = pc->k; NEXT_I;
+    i_IntVar: ai = int32_t(load32(in, pc->addr)); NEXT_I;
+    i_Element: ai = int32_t(load32(in, element_at(in, *pc->element))); NEXT_I;
+    i_Pend:
+      in.sp = uint16_t(in.sp - kPendingNumberSize);
+      put_int(in, in.sp, ai);
+      NEXT_I;
+    i_Negate: ai = int32_t(0u - uint32_t(ai)); NEXT_I;
+    i_Not: ai = ~ai; NEXT_I;
+    i_ElementRefAddress: ai = element_at(in, *pc->element); NEXT_I;
+    i_TargetElement: f.target = element_at(in, *pc->element); NEXT_I;
+    i_SaveTarget: f.target = uint16_t(ai); NEXT_I;
+    i_StoreInteger:
+      store32(in, pc->code ? f.target : pc->addr, uint32_t(ai));
+      return Value::of_int(ai);
+    i_Hold: f.bases[f.held++] = uint32_t(ai); NEXT_I;
+    i_IndirectAt: ai = peek(in, uint16_t(ai), uint8_t(pc->k)); NEXT_I;
+    i_IndirectOffset: ai = peek(in, uint16_t(f.bases[--f.held] + uint32_t(ai)), uint8_t(pc->k)); NEXT_I;
+    i_TargetIndirect:
+      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + uint32_t(ai) : uint32_t(ai));
+      NEXT_I;
+    i_StoreByte:
+      in.ws[f.target] = uint8_t(ai);
+      return Value::of_int(ai);
+    i_StoreReal: {
+      // An integer in a real variable: its four bytes, then exponent 0.
+      const uint16_t a = pc->code ? f.target : pc->addr;
+      store32(in, a, uint32_t(ai));
+      in.ws[uint16_t(a + real_var::exponent)] = 0;
+      return Value::of_int(ai);
+    }
+    FORMS(I_BINARY)
+    ELEMENT_STEPS(i, NEXT_I, ai, ai = pc->op == ElementLoad ? int32_t(load32(in, addr)) : int32_t(addr))
+  }
+}
+
+}  // namespace
+
+#undef NEXT_G
+#undef NEXT_I
+#undef TO_GENERAL
+#undef ELEMENT_STEPS
+
+Value run_code(Interp& in, const Instr* code) {
+  if (code->op == StartInteger) return run_integer_steps(in, code + 1);
+  Frame f;
+  return run_general(in, code + 1, Value{}, f);
+}
+
+int32_t run_integer(Interp& in, const Instr* code) { return integer(run_code(in, code)); }
 
 }  // namespace zrk::decoded

@@ -1,6 +1,9 @@
 // Decoded expressions as straight-line code: the nodes of an expression
-// without a FN call laid out in evaluation order, run by one loop with the
-// pending left operands kept in registers as well as on the control stack.
+// without a FN call laid out in evaluation order, each step specialised by
+// operator and operand form. An expression whose every operand is an
+// integer runs on a plain int32_t; when + - * overflow into a real it goes
+// on from the same step with the general Values. Pending left operands are
+// kept on the control stack only, byte for byte as the evaluator keeps them.
 // The nodes stay the reference: code runs only when no factor needs its
 // stack-room check.
 #pragma once
@@ -15,31 +18,26 @@ namespace zrk::decoded {
 
 class Store;
 struct Node;
+struct Target;
 
-enum class Op : uint8_t {
-  End,
-  Constant, IntVar, RealVar, StringVar, StringLiteral,
-  Pend,          // the value waits as a pending number
-  Binary,        // the waiting number op the value
-  // Pend, a constant or an integer variable, Binary: in one step.
-  BinaryConstant, BinaryIntVar,
-  PendString,    // the value waits as a pending string (with code)
-  Concatenate, CompareStrings,
-  Negate, Numeric, Len, Asc, Chr,
-  Left, Right, Mid,  // with the string pending
-  MidPosition, MidCount,  // MID$ with a count: the position waits while it is read
-  ElementBegin, ElementNext, ElementIndex, ElementLoad, ElementAddress,
+// An array element whose subscripts are integer variables.
+struct ElementRef {
+  uint16_t array;  // the array's value address
+  uint8_t count;   // subscripts
+  uint8_t type;    // element type
+  uint16_t subscript[3];
 };
 
 struct Instr {
-  Op op;
-  uint8_t code;    // operator code; Element*: subscript index or count; StringLiteral: length
-  uint8_t type;    // ElementLoad/ElementAddress: element type
+  uint8_t op;      // the step (Op in code.cpp)
+  uint8_t code;    // string operator code; Element*: subscript index or count
   uint16_t addr;   // variables, arrays
+  int32_t k;       // an integer constant; ElementLoad/ElementAddress: element type
   union {
-    const Value* value;              // Constant
+    const Value* value;              // a constant
     Value (*numeric)(const Value&);  // Numeric
     const uint8_t* bytes;            // StringLiteral
+    const ElementRef* element;       // the fused element steps
   };
 };
 
@@ -47,7 +45,21 @@ struct Instr {
 // of the array element n (an assignment's target); nullptr when it does not
 // fit (the nodes run it then).
 const Instr* compile(Store& store, const Node* n, bool address = false);
+// The code of `target = value` for an integer or real target: the target
+// element's address, the value, the store, in the order the assignment
+// makes them.
+const Instr* compile_let(Store& store, const Target& target, const Node* value);
 // Runs it: the value, or for an element address code the address as an integer.
 Value run_code(Interp& in, const Instr* code);
+// Runs it for an integer (a condition, a subscript, an integer target): a
+// real is truncated as the evaluator's integer reads are.
+int32_t run_integer(Interp& in, const Instr* code);
+
+// NOT of a number (the numeric function the integer steps run themselves).
+Value not_of(const Value& v);
+
+// The value address of the element (the subscripts and their errors as the
+// evaluator reads them).
+uint16_t element_address(Interp& in, const ElementRef& e);
 
 }  // namespace zrk::decoded

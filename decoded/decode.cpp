@@ -26,8 +26,6 @@ struct Cannot {};
 struct NotYet {};
 struct Full {};
 
-Value not_of(const Value& v) { return Value::of_int(~(v.is_int() ? v.integer : to_integer(v))); }
-
 // The numeric functions of one factor, by token.
 Value (*numeric_function_of(uint8_t token))(const Value&) {
   switch (token) {
@@ -119,8 +117,10 @@ class Decoder {
   Node* bracketed_arguments(Node* n, uint16_t& p, int count, bool first_string);
 
   NameLookup lookup(uint16_t& p);
-  Target target(uint16_t& p, bool allow_array);
+  Target target(uint16_t& p, bool allow_array, bool allow_indirect = false);
   bool indirection_follows(uint16_t& p);
+  Node* offset_indirection(uint16_t& p, Node* base);
+  Node* indirection(uint16_t& p, uint8_t c);
   uint16_t line(uint16_t number);
   // After THEN or ELSE: a line number is a jump.
   void branch(uint16_t p, uint16_t& ptr, uint8_t& kind);
@@ -163,6 +163,29 @@ NameLookup Decoder::lookup(uint16_t& p) {
 bool Decoder::indirection_follows(uint16_t& p) {
   skip_spaces(p);
   return at(p) == '?' || at(p) == '!';
+}
+
+// After a numeric variable or element, p on the "?" or "!": the byte or
+// integer at its value plus the factor that follows.
+Node* Decoder::offset_indirection(uint16_t& p, Node* base) {
+  const uint8_t c = at(p);
+  ++p;
+  Node* offset = factor(p, false);
+  if (offset->string) throw Cannot{};
+  Node* n = with_kids(node(Kind::Indirect, false), {base, offset});
+  n->type = c == '?' ? kTypeByte : kTypeInteger;
+  n->count = 2;
+  return n;
+}
+
+// "?", "!" or "$" (c, p after it) and the factor that gives the address.
+Node* Decoder::indirection(uint16_t& p, uint8_t c) {
+  Node* address = factor(p, false);
+  if (address->string) throw Cannot{};
+  Node* n = with_kids(node(Kind::Indirect, c == '$'), {address});
+  n->type = c == '?' ? kTypeByte : c == '!' ? kTypeInteger : kTypeStringAt;
+  n->count = 1;
+  return n;
 }
 
 Node* Decoder::chain(uint16_t& p, uint8_t lowest, bool callouts) {
@@ -238,11 +261,11 @@ Node* Decoder::factor(uint16_t& p, bool callouts) {
   if (c >= '@' && c < 0x80) {
     if (c <= 'Z' && at(uint16_t(p + 1)) == '%' && at(uint16_t(p + 2)) != '(') {
       uint16_t q = uint16_t(p + 2);
-      if (indirection_follows(q)) throw Cannot{};
+      const bool offset = indirection_follows(q);
       p = q;
       Node* n = node(Kind::IntVar, false);
       n->addr = c == '@' ? cell::at_percent : cell::resident_int(char(c));
-      return n;
+      return offset ? offset_indirection(p, n) : n;
     }
     return variable(p);
   }
@@ -279,6 +302,11 @@ Node* Decoder::factor(uint16_t& p, bool callouts) {
     case '&':
       ++p;
       return hex(p);
+    case '?':
+    case '!':
+    case '$':
+      ++p;
+      return indirection(p, c);
     default:
       throw Cannot{};
   }
@@ -353,10 +381,10 @@ Node* Decoder::variable(uint16_t& p) {
     n->addr = name.addr;
     return n;
   }
-  if (indirection_follows(p)) throw Cannot{};
+  const bool offset = indirection_follows(p);
   Node* n = node(name.type == kTypeInteger ? Kind::IntVar : Kind::RealVar, false);
   n->addr = name.addr;
-  return n;
+  return offset ? offset_indirection(p, n) : n;
 }
 
 Node* Decoder::element(uint16_t& p, uint16_t array, uint8_t type) {
@@ -373,7 +401,7 @@ Node* Decoder::element(uint16_t& p, uint16_t array, uint8_t type) {
     if (c == ')') break;
     if (c != ',') throw Cannot{};
   }
-  if (!(type & 0x80) && indirection_follows(p)) throw Cannot{};
+  const bool offset = !(type & 0x80) && indirection_follows(p);
   Node* n = node(Kind::Element, (type & 0x80) != 0);
   n->addr = array;
   n->type = type;
@@ -383,7 +411,7 @@ Node* Decoder::element(uint16_t& p, uint16_t array, uint8_t type) {
     n->kids[i] = subscripts[i];
     n->pending = std::max(n->pending, subscripts[i]->pending);
   }
-  return n;
+  return offset ? offset_indirection(p, n) : n;
 }
 
 // "(" then count arguments separated by commas, then ")": the first a
@@ -513,17 +541,32 @@ Node* Decoder::fn_call(uint16_t& p) {
   return n;
 }
 
-Target Decoder::target(uint16_t& p, bool allow_array) {
+Target Decoder::target(uint16_t& p, bool allow_array, bool allow_indirect) {
   skip_spaces(p);
   const uint8_t c = at(p);
-  if (c == '?' || c == '!' || c == '$') throw Cannot{};
+  if (c == '?' || c == '!' || c == '$') {
+    if (!allow_indirect || c == '$') throw Cannot{};
+    ++p;
+    Node* n = indirection(p, c);
+    return Target{0, n->type, nullptr, n};
+  }
   const NameLookup name = lookup(p);
-  Target t{name.addr, name.type, nullptr};
+  Target t{name.addr, name.type, nullptr, nullptr};
   if (name.array) {
     if (!allow_array) throw Cannot{};
     t.element = element(p, name.addr, name.type);
+    if (t.element->kind == Kind::Indirect) {
+      if (!allow_indirect) throw Cannot{};
+      t.indirect = t.element;
+      t.element = nullptr;
+      t.type = t.indirect->type;
+    }
   } else if (!(name.type & 0x80) && indirection_follows(p)) {
-    throw Cannot{};
+    if (!allow_indirect) throw Cannot{};
+    Node* base = node(name.type == kTypeInteger ? Kind::IntVar : Kind::RealVar, false);
+    base->addr = name.addr;
+    t.indirect = offset_indirection(p, base);
+    t.type = t.indirect->type;
   }
   return t;
 }
@@ -559,7 +602,7 @@ void Decoder::branch(uint16_t p, uint16_t& ptr, uint8_t& kind) {
 
 void Decoder::let(Statement& s, uint16_t p) {
   s.kind = StatementKind::Let;
-  s.target = target(p, true);
+  s.target = target(p, true, true);
   skip_spaces(p);
   if (at(p) != '=') throw Cannot{};
   ++p;
@@ -796,9 +839,13 @@ Statement* Decoder::statement() {
   for (const Node* e : s->expr)
     if (e) s->pending = std::max(s->pending, e->pending);
   if (s->target.element) s->pending = std::max(s->pending, s->target.element->pending);
+  if (s->target.indirect) s->pending = std::max(s->pending, s->target.indirect->pending);
   for (int i = 0; i < 3; ++i)
     if (s->expr[i] && !s->expr[i]->callout) s->code[i] = compile(store_, s->expr[i]);
   if (s->target.element) s->target_code = compile(store_, s->target.element, true);
+  if (s->kind == StatementKind::Let && !s->callout &&
+      (s->target.type == kTypeInteger || s->target.type == kTypeReal || s->target.type == kTypeByte))
+    s->let_code = compile_let(store_, s->target, s->expr[0]);
   return s;
 }
 

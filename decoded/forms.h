@@ -28,6 +28,9 @@ enum class Kind : uint8_t {
   Numeric,        // numeric(kids[0]): a function of one numeric factor
   Len, Asc, Chr,  // of the factor kids[0]
   Left, Right, Mid,  // "(" string, count [, count] ")"
+  // ?, ! or $ (type: byte, integer or string at an address): count 1, at
+  // kids[0]; count 2, at the value of the variable or element kids[0] plus kids[1]
+  Indirect,
 };
 
 // One binary operator of a chain.
@@ -91,6 +94,7 @@ struct Target {
   uint16_t addr;  // value address (Element: the array's)
   uint8_t type;
   Node* element;  // an array element, else null
+  Node* indirect;  // an Indirect node (type: its type), else null
 };
 
 struct NextItem {
@@ -110,6 +114,7 @@ struct Statement {
   // The same as code, where they hold no FN call.
   const Instr* target_code;
   const Instr* code[3];
+  const Instr* let_code;  // Let of a number: target, value and store in one code
   // If: where each branch goes on.
   uint16_t then_ptr, else_ptr;
   uint8_t then_kind, else_kind;  // 0: next statement at *_ptr, 1: line at *_ptr

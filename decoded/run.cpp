@@ -105,6 +105,13 @@ uint16_t element(Run& r, const Node* n) {
   return uint16_t(v + 1 + 2 * k + offset * (n->type == kTypeReal ? 5 : 4));
 }
 
+// As variable_ref reads an indirection: the base's value first, then the offset.
+uint16_t indirect_address(Run& r, const Node* n) {
+  const uint32_t a = uint32_t(integer(node(r, n->kids[0])));
+  if (n->count == 1) return uint16_t(a);
+  return uint16_t(a + uint32_t(integer(node(r, n->kids[1]))));
+}
+
 // The string of LEFT$, RIGHT$ or MID$ left pending; its count or position.
 uint8_t string_and_count(Run& r, const Node* n) {
   push_pending_string(r.in, node(r, n->kids[0]));
@@ -149,6 +156,7 @@ Value node(Run& r, const Node* n) {
       const uint8_t count = n->count == 3 ? uint8_t(integer(node(r, n->kids[2]))) : 255;
       return mid_of_pending(in, p, count);
     }
+    case Kind::Indirect: return load_value(in, VarRef{indirect_address(r, n), n->type});
     case Kind::Chain: break;
   }
   return chain(r, n);
@@ -160,6 +168,12 @@ Value value(Run& r, const Statement& s, int i) {
 }
 
 namespace {
+
+// The same for an integer: a condition, or the value for an integer target.
+int32_t integer_value(Run& r, const Statement& s, int i) {
+  if (s.code[i] && !r.checks) return run_integer(r.in, s.code[i]);
+  return integer(node(r, s.expr[i]));
+}
 
 int branch(Interp& in, uint16_t ptr, uint8_t kind) {
   in.ptr = ptr;
@@ -209,9 +223,15 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
   Run r{in, store.watch().drops(), false, !room_is_sure(in, s.pending)};
   switch (s.kind) {
     case StatementKind::Let: {
+      if (s.let_code && !r.checks) {
+        run_code(in, s.let_code);
+        in.ptr = s.end;
+        return kNextStatement;
+      }
       VarRef ref{s.target.addr, s.target.type};
-      if (s.target_code && !r.checks) ref.addr = uint16_t(run_code(in, s.target_code).integer);
+      if (s.target_code && !r.checks) ref.addr = uint16_t(run_integer(in, s.target_code));
       else if (s.target.element) ref.addr = element(r, s.target.element);
+      else if (s.target.indirect) ref.addr = indirect_address(r, s.target.indirect);
       const Value v = value(r, s, 0);
       if (!r.general) in.ptr = s.end;
       // store_value's own path for an integer into an integer variable
@@ -220,7 +240,7 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       return kNextStatement;
     }
     case StatementKind::If: {
-      const bool taken = integer(value(r, s, 0)) != 0;
+      const bool taken = integer_value(r, s, 0) != 0;
       if (r.general) return if_branch(in, taken) == Next::Line ? kNextLine : kNextStatement;
       return taken ? branch(in, s.then_ptr, s.then_kind) : branch(in, s.else_ptr, s.else_kind);
     }
@@ -241,7 +261,7 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
     }
     case StatementKind::Until: {
       until_frame(in);
-      const bool done = integer(value(r, s, 0)) != 0;
+      const bool done = integer_value(r, s, 0) != 0;
       if (!r.general) in.ptr = s.end;
       until_branch(in, done);
       return kNextStatement;
