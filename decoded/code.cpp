@@ -10,6 +10,7 @@
 #include "decoded/store.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
+#include "expr/mathfn.h"
 #include "expr/operators.h"
 #include "expr/pending.h"
 #include "expr/string_functions.h"
@@ -44,6 +45,7 @@ enum Op : uint8_t {
   // (k: its type) or at the held one plus the value; an assignment's
   // target so (code: 1 or 2 as the node's count), then a byte stored.
   Hold, IndirectAt, IndirectOffset, TargetIndirect, StoreByte,
+  Rnd,  // k: 0 plain, 1 of the constant, 2 of the integer variable
   kBinary,
 };
 
@@ -170,6 +172,15 @@ void Emitter::emit(const Node* n) {
       i.op = n->count == 2 ? IndirectOffset : IndirectAt;
       i.k = n->type;
       return push(i, n->type != kTypeStringAt);
+    case Kind::Rnd:
+      i.op = Rnd;
+      if (n->count == 1) {
+        const Node* argument = n->kids[0];
+        i.k = argument->kind == Kind::Constant ? 1 : 2;
+        i.value = &argument->value;
+        i.addr = argument->addr;
+      }
+      return push(i, false);
     case Kind::FnCall:
       failed = true;  // not compiled: the nodes run it
       return;
@@ -505,6 +516,7 @@ struct Frame {
       &&g_ElementBegin, &&g_ElementNext, &&g_ElementIndex, &&g_ElementLoad, &&g_ElementAddress,
       &&g_ElementRefAddress, &&g_TargetElement, &&g_SaveTarget, &&g_StoreInteger, &&g_StoreReal,
       &&g_Hold, &&g_IndirectAt, &&g_IndirectOffset, &&g_TargetIndirect, &&g_StoreByte,
+      &&g_Rnd,
       FORMS(G_LABEL)
   };
   static_assert(sizeof kG / sizeof *kG == kBinary + 80);
@@ -566,6 +578,13 @@ struct Frame {
     g_StoreByte:
       store_number(in, VarRef{f.target, kTypeByte}, acc);
       return acc;
+    g_Rnd: {
+      uint8_t* seed = in.ws.overwrite(cell::rnd_seed, 5);
+      if (pc->k == 0) acc = rnd_plain(seed);
+      else
+        acc = rnd_argument(seed, pc->k == 1 ? integer(*pc->value) : int32_t(load32(in, pc->addr)));
+      NEXT_G;
+    }
     FORMS(G_BINARY)
     ELEMENT_STEPS(g, NEXT_G, integer(acc),
                   acc = pc->op == ElementLoad ? load_value(in, VarRef{addr, type}) : Value::of_int(addr))
@@ -606,6 +625,7 @@ struct Frame {
       &&i_ElementBegin, &&i_ElementNext, &&i_ElementIndex, &&i_ElementLoad, &&i_ElementAddress,
       &&i_ElementRefAddress, &&i_TargetElement, &&i_SaveTarget, &&i_StoreInteger, &&i_StoreReal,
       &&i_Hold, &&i_IndirectAt, &&i_IndirectOffset, &&i_TargetIndirect, &&i_StoreByte,
+      &&i_bad,
       FORMS(I_LABEL)
   };
   static_assert(sizeof kI / sizeof *kI == kBinary + 80);

@@ -482,6 +482,24 @@ Node* Decoder::function(uint8_t token, uint16_t& p, bool callouts) {
       n->value = token == tok::kPi ? fn_pi() : Value::of_int(token == tok::kTrue ? -1 : 0);
       return n;
     }
+    case tok::kRnd: {
+      // The seed is taken before the argument is read: only an argument
+      // that makes no stores of its own.
+      Node* n = node(Kind::Rnd, false);
+      if (at(p) != '(') return n;
+      Node* inner = factor(p, false)->kids[0];
+      if (inner->kind == Kind::Negate && inner->kids[0]->kind == Kind::Constant) {
+        // A negative seed: the constant negated as the evaluator negates it.
+        Value v = inner->kids[0]->value;
+        if (v.is_int()) v.integer = int32_t(0u - uint32_t(v.integer));
+        else v.real.negative = !v.real.negative;
+        inner = node(Kind::Constant, false);
+        inner->value = v;
+      }
+      if (inner->kind != Kind::Constant && inner->kind != Kind::IntVar) throw Cannot{};
+      n->count = 1;
+      return with_kids(n, {inner});
+    }
     case tok::kFn:
       if (!callouts) throw Cannot{};
       return fn_call(p);

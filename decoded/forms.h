@@ -31,6 +31,7 @@ enum class Kind : uint8_t {
   // ?, ! or $ (type: byte, integer or string at an address): count 1, at
   // kids[0]; count 2, at the value of the variable or element kids[0] plus kids[1]
   Indirect,
+  Rnd,  // RND (count 0), or RND(n) with n (kids[0]) a constant or an integer variable
 };
 
 // One binary operator of a chain.

@@ -10,6 +10,7 @@
 #include "decoded/store.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
+#include "expr/mathfn.h"
 #include "expr/operators.h"
 #include "expr/pending.h"
 #include "expr/string_functions.h"
@@ -157,6 +158,11 @@ Value node(Run& r, const Node* n) {
       return mid_of_pending(in, p, count);
     }
     case Kind::Indirect: return load_value(in, VarRef{indirect_address(r, n), n->type});
+    case Kind::Rnd: {
+      uint8_t* seed = in.ws.overwrite(cell::rnd_seed, 5);
+      if (n->count == 0) return rnd_plain(seed);
+      return rnd_argument(seed, integer(node(r, n->kids[0])));
+    }
     case Kind::Chain: break;
   }
   return chain(r, n);
