@@ -39,17 +39,65 @@ static_assert(sizeof(Value) == 16);
 
 // Memory format: 5 bytes, mantissa LSB first, sign in bit 7 of byte 3,
 // exponent in byte 4; exponent byte 0 holds an integer in bytes 0-3.
+// As two words: `low` is bytes 0-3, `exponent` byte 4.
+inline Value unpack_real(uint32_t low, uint8_t exponent) {
+  Value v{};
+  if (exponent == 0) {
+    v.integer = int32_t(low);
+  } else {
+    v.kind = Value::RealNumber;
+    v.real = Real{low | 0x80000000u, exponent, (low >> 31) != 0};
+  }
+  return v;
+}
+// Bytes 0-3 of the number's memory form; byte 4 is packed_exponent.
+inline uint32_t packed_low(const Value& number) {
+  assert(number.is_number());
+  if (number.is_int()) return uint32_t(number.integer);
+  return (number.real.mantissa & 0x7FFFFFFFu) | uint32_t(number.real.negative) << 31;
+}
+inline uint8_t packed_exponent(const Value& number) {
+  return number.is_int() ? 0 : number.real.exponent;
+}
+// The five bytes as one little-endian word (bits 40-63 clear).
+inline uint64_t packed_real(const Value& number) {
+  return packed_low(number) | uint64_t(packed_exponent(number)) << 32;
+}
 void pack_real(const Value& number, uint8_t out[5]);
 Value unpack_real(const uint8_t in[5]);
 
-Value to_real(int32_t i);             // exact; 0 stays the integer 0
 // The real magnitude * 2^(exponent - &9F), normalised exactly (exponent is
 // that of a mantissa with bit 31 set); a magnitude of 0 gives the integer 0.
-Value normalised_real(uint32_t magnitude, int exponent, bool negative);
-Value to_real(const Value& number);   // Integer -> real, real unchanged
+inline Value normalised_real(uint32_t magnitude, int exponent, bool negative) {
+  if (magnitude == 0) return Value::of_int(0);
+  int shift = __builtin_clz(magnitude);
+  return Value::of_real(Real{magnitude << shift, uint8_t(exponent - shift), negative});
+}
+// Exact; 0 stays the integer 0.
+inline Value to_real(int32_t i) {
+  bool negative = i < 0;
+  return normalised_real(negative ? 0u - uint32_t(i) : uint32_t(i), 0x9F, negative);
+}
+// Integer -> real, real unchanged.
+inline Value to_real(const Value& number) {
+  assert(number.is_number());
+  return number.is_int() ? to_real(number.integer) : number;
+}
 int32_t to_integer(const Value& number);  // truncates; error 20 "Too big"
 // |r| shifted right to exponent &9F (bits below the point dropped, `lost`
 // set when any was 1); exponents above &9F are the caller's to reject.
-uint32_t truncated_magnitude(const Real& r, bool& lost);
+inline uint32_t truncated_magnitude(const Real& r, bool& lost) {
+  int shift = 0x9F - r.exponent;
+  if (shift <= 0) {
+    lost = false;
+    return r.mantissa;
+  }
+  if (shift >= 32) {
+    lost = r.mantissa != 0;
+    return 0;
+  }
+  lost = (r.mantissa & ((1u << shift) - 1)) != 0;
+  return r.mantissa >> shift;
+}
 
 }  // namespace zrk

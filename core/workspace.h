@@ -62,6 +62,13 @@ class Workspace {
     if (m || watch_->logging()) [[unlikely]] changing(a, &v, 4);
     std::memcpy(bytes_ + a, &v, 4);
   }
+  // The low 5 bytes of v at a (a <= &FFFB): a real's memory form.
+  void store40(uint16_t a, uint64_t v) const {
+    uint64_t m = 0;
+    std::memcpy(&m, watch_->marks() + a, 5);
+    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);
+    std::memcpy(bytes_ + a, &v, 5);
+  }
   // Up to 8 bytes from v at a, wrapping at &FFFF.
   void store_small(uint16_t a, const uint8_t* v, uint32_t n) const {
     if (a <= 0x10000 - n && !watch_->block_marked(a) && !watch_->block_marked(uint16_t(a + n - 1)) &&

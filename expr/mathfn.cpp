@@ -141,30 +141,21 @@ Value fn_sqr(const Value& x) {
   }
   int exponent = ((e - 0x80) >> 1) + 0x80;  // arithmetic shift rounds toward minus infinity
   uint64_t n = uint64_t(m) << 30;
-  // r = floor(sqrt(n)), rest = n - r*r: the double root is within one of r
-  // (n < 2^62), and the integer steps make it exact.
-  uint64_t r = uint64_t(std::sqrt(double(n)));
-  while (r * r > n) --r;
-  while ((r + 1) * (r + 1) <= n) ++r;
-  uint64_t rest = n - r * r;
-  uint64_t b1, r2;
-  if (2 * rest >= (uint64_t(1) << 32)) {
-    b1 = 1;
-    r2 = 2 * rest - 2 * r;
-  } else if (2 * rest >= 2 * r + 1) {
-    b1 = 1;
-    r2 = 2 * rest - 2 * r - 1;
-  } else {
-    b1 = 0;
-    r2 = 2 * rest;
-  }
-  uint64_t q = 2 * r + b1;
-  uint64_t mantissa = q + (2 * r2 >= q ? 1 : 0);
-  if (mantissa >> 32) {
-    mantissa = 0x80000000u;
-    ++exponent;
-  }
-  return Value::of_real(Real{uint32_t(mantissa), uint8_t(exponent), false});
+  // r = floor(sqrt(n)): the double root of n < 2^62 is within 2^-20 of the
+  // exact one, so its floor is off by at most one either way.
+  uint64_t r = uint64_t(std::sqrt(double(int64_t(n))));
+  r -= r * r > n;
+  r += (r + 1) * (r + 1) <= n;
+  // One more root bit from the remainder (rest <= 2r), and the remainder
+  // after it as a 32-bit step leaves it (one more when 2 * rest passes 2^32).
+  uint64_t twice = 2 * (n - r * r);
+  uint64_t bit = twice > 2 * r;
+  uint64_t after = twice - bit * (2 * r + 1) + (twice >> 32);
+  uint64_t q = 2 * r + bit;
+  uint64_t mantissa = q + (2 * after >= q);
+  uint32_t carry = uint32_t(mantissa >> 32);
+  mantissa >>= carry;
+  return Value::of_real(Real{uint32_t(mantissa), uint8_t(exponent + int(carry)), false});
 }
 
 Value fn_ln(const Value& x) {

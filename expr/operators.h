@@ -8,6 +8,7 @@
 #include "expr/eval.h"
 #include "core/value.h"
 #include "core/workspace.h"
+#include "platform/fast_paths.h"
 
 namespace zrk {
 
@@ -129,11 +130,24 @@ inline bool compare_result(int code, int order) {
   }
 }
 
-// Applies the operator to two numbers (apply_operator when the integer
-// form does not hold).
+// The real operation of each arithmetic operator code (nullptr: none).
+using RealOperation = Value (*)(Real, Real);
+inline constexpr RealOperation kRealOperations[16] = {
+    nullptr, nullptr, nullptr,       nullptr,  nullptr, nullptr,       nullptr, nullptr,
+    nullptr, nullptr, real_multiply, real_add, nullptr, real_subtract, nullptr, real_divide,
+};
+
+// Applies the operator to two numbers: in place when the integer form
+// holds, straight to the real operation for two reals, otherwise through
+// apply_operator.
 inline void apply_in_place(Interp& in, uint8_t code, Value& left, const Value& right) {
-  if (!(left.is_int() && right.is_int() && integer_in_place(code, left.integer, right.integer)))
-    left = apply_operator(in, code, left, right);
+  if (left.is_int() && right.is_int()) {
+    if (integer_in_place(code, left.integer, right.integer)) return;
+  } else if (kFastPaths && left.is_real() && right.is_real() && kRealOperations[code]) {
+    left = kRealOperations[code](left.real, right.real);
+    return;
+  }
+  left = apply_operator(in, code, left, right);
 }
 
 }  // namespace zrk

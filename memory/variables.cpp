@@ -210,20 +210,19 @@ VarRef find_or_create(Interp& in) {
   return ref;
 }
 
-void store_number(Interp& in, VarRef ref, const Value& number) {
+Value load_real_wrapping(const Interp& in, uint16_t addr) {
+  return unpack_real(in.dword(addr), in.ws[uint16_t(addr + real_var::exponent)]);
+}
+
+void store_real_wrapping(Interp& in, uint16_t addr, const Value& number) {
+  in.set_dword(addr, packed_low(number));
+  in.ws[uint16_t(addr + real_var::exponent)] = packed_exponent(number);
+}
+
+void store_any_number(Interp& in, VarRef ref, const Value& number) {
   assert(number.is_number());
   switch (ref.type) {
-    case kTypeReal:
-      if (number.is_int()) {
-        in.set_dword(ref.addr, uint32_t(number.integer));
-        in.ws[ref.addr + real_var::exponent] = 0;
-      } else {
-        // The sign takes the mantissa's top bit (always set when unpacked).
-        const Real& r = number.real;
-        in.set_dword(ref.addr, (r.mantissa & 0x7FFFFFFFu) | (r.negative ? 0x80000000u : 0));
-        in.ws[ref.addr + real_var::exponent] = r.exponent;
-      }
-      return;
+    case kTypeReal: store_real(in, ref.addr, number); return;
     case kTypeInteger:
       in.set_dword(ref.addr, uint32_t(number.is_int() ? number.integer : to_integer(number)));
       return;
@@ -235,7 +234,7 @@ void store_number(Interp& in, VarRef ref, const Value& number) {
   }
 }
 
-void store_value(Interp& in, VarRef ref, const Value& v) {
+void store_any_value(Interp& in, VarRef ref, const Value& v) {
   if (is_string_type(ref.type)) {
     if (!v.is_string()) raise_error(kTypeMismatch);
     if (ref.type == kTypeStringVar) store_string_var(in, ref.addr, v);
@@ -246,19 +245,13 @@ void store_value(Interp& in, VarRef ref, const Value& v) {
   }
 }
 
-Value load_value(Interp& in, VarRef ref) {
+Value load_any_value(Interp& in, VarRef ref) {
   switch (ref.type) {
     case kTypeByte:
       return Value::of_int(in.ws[ref.addr]);
     case kTypeInteger:
       return Value::of_int(int32_t(in.dword(ref.addr)));
-    case kTypeReal: {
-      // Exponent 0 holds an integer; otherwise the mantissa's top bit is the sign.
-      uint8_t exponent = in.ws[ref.addr + real_var::exponent];
-      uint32_t m = in.dword(ref.addr);
-      if (exponent == 0) return Value::of_int(int32_t(m));
-      return Value::of_real(Real{m | 0x80000000u, exponent, (m & 0x80000000u) != 0});
-    }
+    case kTypeReal: return load_real(in, ref.addr);
     case kTypeStringVar:
       return load_string_var(in, ref.addr);
     default:

@@ -2,6 +2,7 @@
 // variable references and assignment.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "core/interp.h"
 #include "core/text.h"
 #include "core/value.h"
@@ -88,9 +89,48 @@ inline void apply_binary_indirection(Interp& in, VarRef& ref) {
   if (c == '?' || c == '!') indirect_reference(in, ref, c);
 }
 VarRef find_or_create(Interp& in);              // INPUT, READ, LOCAL, parameters
-void store_number(Interp& in, VarRef ref, const Value& number);
-void store_value(Interp& in, VarRef ref, const Value& v);  // numbers and strings
-Value load_value(Interp& in, VarRef ref);        // a string variable's value refers to its own storage
+// A real variable's five bytes at addr, read and written whole; the
+// *_wrapping forms take any address (and are the only forms without fast
+// paths).
+Value load_real_wrapping(const Interp& in, uint16_t addr);
+void store_real_wrapping(Interp& in, uint16_t addr, const Value& number);
+inline Value load_real(const Interp& in, uint16_t addr) {
+  if (kFastPaths && addr <= 0x10000 - real_var::size) {
+    uint32_t low;
+    std::memcpy(&low, in.ws.data() + addr, 4);
+    return unpack_real(low, in.ws.data()[addr + real_var::exponent]);
+  }
+  return load_real_wrapping(in, addr);
+}
+inline void store_real(Interp& in, uint16_t addr, const Value& number) {
+  if (kFastPaths && addr <= 0x10000 - real_var::size)
+    in.ws.store40(addr, packed_real(number));
+  else
+    store_real_wrapping(in, addr, number);
+}
+
+// Assignment and loads for every type; the inline forms below take a real
+// variable's own path first.
+void store_any_number(Interp& in, VarRef ref, const Value& number);
+void store_any_value(Interp& in, VarRef ref, const Value& v);
+Value load_any_value(Interp& in, VarRef ref);
+inline void store_number(Interp& in, VarRef ref, const Value& number) {
+  if (ref.type == kTypeReal)
+    store_real(in, ref.addr, number);
+  else
+    store_any_number(in, ref, number);
+}
+// Numbers and strings.
+inline void store_value(Interp& in, VarRef ref, const Value& v) {
+  if (ref.type == kTypeReal && v.is_number())
+    store_real(in, ref.addr, v);
+  else
+    store_any_value(in, ref, v);
+}
+// A string variable's value refers to its own storage.
+inline Value load_value(Interp& in, VarRef ref) {
+  return ref.type == kTypeReal ? load_real(in, ref.addr) : load_any_value(in, ref);
+}
 void clear_variables(Interp& in);
 
 }  // namespace zrk
