@@ -4,6 +4,7 @@
 // offset local to this run.
 #pragma once
 #include <cstdint>
+#include "platform/host_beat.h"
 
 namespace zrk {
 
@@ -27,6 +28,17 @@ class Clock {
   uint64_t monotonic_ms() const;
   // Sleeps for up to ms (advances the manual clock instead).
   void sleep_ms(uint32_t ms);
+  // Whether a beat of the host clock has passed since the last call that
+  // said so: for a poll made far more often than once a millisecond, which
+  // reads the clock only then. Always, on the manual clock.
+  bool beat_passed() {
+    if (manual_) return true;
+    const uint32_t beat = host_beat();
+    if (beat == seen_beat_) [[likely]] return false;
+    start_host_beat();
+    seen_beat_ = beat;
+    return true;
+  }
 
   DosDate date() const;  // 2Ah
   DosTime time() const;  // 2Ch
@@ -48,6 +60,7 @@ class Clock {
   uint64_t manual_mono_ms_ = 0;
   int64_t offset_ms_ = 0;  // set date/time minus host local time
   uint64_t mono_start_ns_ = 0;
+  uint32_t seen_beat_ = ~0u;
 };
 
 // Days from 1970-01-01 of a civil date, and back.

@@ -266,7 +266,7 @@ void Keyboard::discard_typed_ahead() {
 }
 
 void Keyboard::feed_script() {
-  while (empty() && script_pending()) {
+  while (script_pending() && empty()) {
     const ScriptEvent& e = script_[next_];
     if (e.kind == ScriptEvent::Key) {
       push(e.ch, e.scan);
@@ -278,8 +278,10 @@ void Keyboard::feed_script() {
 }
 
 void Keyboard::look_ahead() {
-  pump_host();
-  if (keys_read_ == keys_read_at_look_ahead_) feed_script();
+  // The look-ahead comes every few statements; the host (its events, the
+  // timer's ticks) is looked at once a millisecond.
+  if (pc_.clock.beat_passed()) pump_host();
+  if (keys_read_ == keys_read_at_look_ahead_ && script_pending()) feed_script();
   keys_read_at_look_ahead_ = keys_read_;
 }
 
