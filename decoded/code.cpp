@@ -46,6 +46,8 @@ enum Op : uint8_t {
   // target so (code: 1 or 2 as the node's count), then a byte stored.
   Hold, IndirectAt, IndirectOffset, TargetIndirect, StoreByte,
   Rnd,  // k: 0 plain, 1 of the constant, 2 of the integer variable
+  Str, Val, StringOf,  // STR$ (k: 1 for STR$~), VAL, STRING$ of the held count
+  Search, SearchFrom,  // INSTR of the pending string (and the pending b from the value)
   kBinary,
 };
 
@@ -181,6 +183,27 @@ void Emitter::emit(const Node* n) {
         i.addr = argument->addr;
       }
       return push(i, false);
+    case Kind::Str:
+      emit(n->kids[0]);
+      i.op = Str;
+      i.k = n->type;
+      return push(i, false);
+    case Kind::Val: emit(n->kids[0]); return step(Val, false);
+    case Kind::StringOf:
+      emit(n->kids[0]);
+      step(Hold, false);
+      emit(n->kids[1]);
+      return step(StringOf, false);
+    case Kind::Instr:
+      emit(n->kids[0]);
+      step(PendString, false);
+      emit(n->kids[1]);
+      if (n->count == 3) {
+        step(PendString, false);
+        emit(n->kids[2]);
+        return step(SearchFrom, false);
+      }
+      return step(Search, false);
     case Kind::FnCall:
       failed = true;  // not compiled: the nodes run it
       return;
@@ -263,7 +286,9 @@ bool fits(const std::vector<Instr>& code) {
     if (i.op == ElementBegin && ++elements > kMaxSubscripting) return false;
     if (i.op == ElementLoad || i.op == ElementAddress) --elements;
     if ((i.op == Hold || i.op == MidPosition) && ++held > kMaxHeld) return false;
-    if (i.op == IndirectOffset || i.op == MidCount || (i.op == TargetIndirect && i.code == 2)) --held;
+    if (i.op == IndirectOffset || i.op == MidCount || i.op == StringOf ||
+        (i.op == TargetIndirect && i.code == 2))
+      --held;
   }
   return true;
 }
@@ -280,12 +305,21 @@ bool fits(const std::vector<Instr>& code) {
   in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
 }
 
-[[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
-  const uint16_t at = uint16_t(in.sp - kPendingNumberSize);
+// Any number's six bytes at `at`: the mantissa, the exponent, the sign.
+[[gnu::always_inline]] inline void put_number_at(Interp& in, uint16_t at, const Value& v) {
   if (v.is_int()) return put_int(in, at, v.integer);
-  const uint64_t bytes = v.real.mantissa | uint64_t(v.real.exponent) << 32 |
-                         uint64_t(v.real.negative ? 1 : 0) << 40;
+  const uint16_t high = uint16_t(v.real.exponent | (v.real.negative ? 0x100 : 0));
+  if (at <= 0xFFFA) [[likely]] {
+    in.ws.store32(at, v.real.mantissa);
+    in.ws.store16(uint16_t(at + 4), high);
+    return;
+  }
+  const uint64_t bytes = v.real.mantissa | uint64_t(high) << 32;
   in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+
+[[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
+  put_number_at(in, uint16_t(in.sp - kPendingNumberSize), v);
 }
 
 [[gnu::always_inline]] inline uint32_t load32(const Interp& in, uint16_t a) {
@@ -516,7 +550,7 @@ struct Frame {
       &&g_ElementBegin, &&g_ElementNext, &&g_ElementIndex, &&g_ElementLoad, &&g_ElementAddress,
       &&g_ElementRefAddress, &&g_TargetElement, &&g_SaveTarget, &&g_StoreInteger, &&g_StoreReal,
       &&g_Hold, &&g_IndirectAt, &&g_IndirectOffset, &&g_TargetIndirect, &&g_StoreByte,
-      &&g_Rnd,
+      &&g_Rnd, &&g_Str, &&g_Val, &&g_StringOf, &&g_Search, &&g_SearchFrom,
       FORMS(G_LABEL)
   };
   static_assert(sizeof kG / sizeof *kG == kBinary + 80);
@@ -532,7 +566,10 @@ struct Frame {
     g_Element:
       acc = load_value(in, VarRef{element_at(in, *pc->element), pc->element->type});
       NEXT_G;
-    g_Pend: push_number(in, acc); NEXT_G;
+    g_Pend:
+      in.sp = uint16_t(in.sp - kPendingNumberSize);
+      put_number_at(in, in.sp, acc);
+      NEXT_G;
     g_PendString: push_pending_string(in, acc, pc->code); NEXT_G;
     g_Concatenate: acc = finish_concatenation(in, acc); NEXT_G;
     g_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_G;
@@ -558,11 +595,21 @@ struct Frame {
     g_TargetElement: f.target = element_at(in, *pc->element); NEXT_G;
     g_SaveTarget: f.target = uint16_t(acc.integer); NEXT_G;
     g_StoreInteger:
-      store_number(in, VarRef{pc->code ? f.target : pc->addr, kTypeInteger}, acc);
+      store32(in, pc->code ? f.target : pc->addr, uint32_t(integer(acc)));
       return acc;
-    g_StoreReal:
-      store_number(in, VarRef{pc->code ? f.target : pc->addr, kTypeReal}, acc);
+    g_StoreReal: {
+      // As store_number writes a real variable: four bytes (an integer, or
+      // the mantissa with the sign in its top bit), then the exponent.
+      const uint16_t a = pc->code ? f.target : pc->addr;
+      if (acc.is_int()) {
+        store32(in, a, uint32_t(acc.integer));
+        in.ws[uint16_t(a + real_var::exponent)] = 0;
+      } else {
+        store32(in, a, (acc.real.mantissa & 0x7FFFFFFFu) | (acc.real.negative ? 0x80000000u : 0));
+        in.ws[uint16_t(a + real_var::exponent)] = acc.real.exponent;
+      }
       return acc;
+    }
     g_Hold: f.bases[f.held++] = uint32_t(integer(acc)); NEXT_G;
     g_IndirectAt: acc = load_value(in, VarRef{uint16_t(integer(acc)), uint8_t(pc->k)}); NEXT_G;
     g_IndirectOffset: {
@@ -578,6 +625,16 @@ struct Frame {
     g_StoreByte:
       store_number(in, VarRef{f.target, kTypeByte}, acc);
       return acc;
+    g_Str: acc = str_of(in, acc, pc->k != 0); NEXT_G;
+    g_Val: acc = val_of(in, acc); NEXT_G;
+    g_StringOf: acc = string_of(in, uint8_t(f.bases[--f.held]), acc); NEXT_G;
+    g_Search: acc = instr_of_pending(in, acc, 0); NEXT_G;
+    g_SearchFrom: {
+      const uint16_t p = uint16_t(integer(acc));
+      const Value b = pop_pending_string(in);
+      acc = instr_of_pending(in, b, p == 0 ? 0 : uint16_t(p - 1));
+      NEXT_G;
+    }
     g_Rnd: {
       uint8_t* seed = in.ws.overwrite(cell::rnd_seed, 5);
       if (pc->k == 0) acc = rnd_plain(seed);
@@ -625,7 +682,7 @@ struct Frame {
       &&i_ElementBegin, &&i_ElementNext, &&i_ElementIndex, &&i_ElementLoad, &&i_ElementAddress,
       &&i_ElementRefAddress, &&i_TargetElement, &&i_SaveTarget, &&i_StoreInteger, &&i_StoreReal,
       &&i_Hold, &&i_IndirectAt, &&i_IndirectOffset, &&i_TargetIndirect, &&i_StoreByte,
-      &&i_bad,
+      &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
       FORMS(I_LABEL)
   };
   static_assert(sizeof kI / sizeof *kI == kBinary + 80);

@@ -114,6 +114,8 @@ class Decoder {
   Node* element(uint16_t& p, uint16_t array, uint8_t type);
   Node* function(uint8_t token, uint16_t& p, bool callouts);
   Node* fn_call(uint16_t& p);
+  Node* instr(uint16_t& p);
+  void expect(uint16_t& p, uint8_t c);
   Node* bracketed_arguments(Node* n, uint16_t& p, int count, bool first_string);
 
   NameLookup lookup(uint16_t& p);
@@ -500,12 +502,67 @@ Node* Decoder::function(uint8_t token, uint16_t& p, bool callouts) {
       n->count = 1;
       return with_kids(n, {inner});
     }
+    case tok::kStrStr: {
+      uint16_t q = p;
+      skip_spaces(q);
+      const bool hex = at(q) == '~';
+      if (hex) p = uint16_t(q + 1);
+      Node* operand = factor(p, false);
+      if (operand->string) throw Cannot{};
+      Node* n = with_kids(node(Kind::Str, true), {operand});
+      n->type = hex;
+      return n;
+    }
+    case tok::kVal: {
+      Node* operand = factor(p, false);
+      if (!operand->string) throw Cannot{};
+      return with_kids(node(Kind::Val, false), {operand});
+    }
+    case tok::kStringStr: {
+      Node* count = numeric_chain(p, false);
+      expect(p, ',');
+      Node* s = string_chain(p);
+      expect(p, ')');
+      return with_kids(node(Kind::StringOf, true), {count, s});
+    }
+    case tok::kInstr: return instr(p);
     case tok::kFn:
       if (!callouts) throw Cannot{};
       return fn_call(p);
     default:
       throw Cannot{};
   }
+}
+
+// After spaces, the character c, else the text's own error.
+void Decoder::expect(uint16_t& p, uint8_t c) {
+  skip_spaces(p);
+  if (at(p) != c) throw Cannot{};
+  ++p;
+}
+
+// INSTR(a, b [, p]): a waits on the stack while b is read, and b as well
+// while p is.
+Node* Decoder::instr(uint16_t& p) {
+  Node* a = string_chain(p);
+  expect(p, ',');
+  Node* b = string_chain(p);
+  Node* n = node(Kind::Instr, false);
+  n->count = 2;
+  uint16_t q = p;
+  skip_spaces(q);
+  if (at(q) == ',') {
+    p = uint16_t(q + 1);
+    with_kids(n, {a, b, numeric_chain(p, false)});
+    n->count = 3;
+    n->pending = pending(2 * kPendingString + n->kids[2]->pending);
+  } else {
+    with_kids(n, {a, b});
+  }
+  n->pending = std::max(n->pending, pending(kPendingString + b->pending));
+  n->pending = std::max(n->pending, a->pending);
+  expect(p, ')');
+  return n;
 }
 
 // FN name [(arguments)]: run by the function handler from the text; decoded

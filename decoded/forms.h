@@ -32,6 +32,10 @@ enum class Kind : uint8_t {
   // kids[0]; count 2, at the value of the variable or element kids[0] plus kids[1]
   Indirect,
   Rnd,  // RND (count 0), or RND(n) with n (kids[0]) a constant or an integer variable
+  Str,       // STR$ kids[0] (type 1: STR$~)
+  Val,       // VAL kids[0]
+  StringOf,  // STRING$(kids[0], kids[1])
+  Instr,     // INSTR(kids[0], kids[1] [, kids[2]]): count arguments
 };
 
 // One binary operator of a chain.

@@ -163,6 +163,24 @@ Value node(Run& r, const Node* n) {
       if (n->count == 0) return rnd_plain(seed);
       return rnd_argument(seed, integer(node(r, n->kids[0])));
     }
+    case Kind::Str: return str_of(in, node(r, n->kids[0]), n->type != 0);
+    case Kind::Val: return val_of(in, node(r, n->kids[0]));
+    case Kind::StringOf: {
+      const uint8_t m = uint8_t(integer(node(r, n->kids[0])));
+      return string_of(in, m, node(r, n->kids[1]));
+    }
+    case Kind::Instr: {
+      push_pending_string(in, node(r, n->kids[0]));
+      Value b = node(r, n->kids[1]);
+      uint16_t start = 0;
+      if (n->count == 3) {
+        push_pending_string(in, b);
+        const uint16_t p = uint16_t(integer(node(r, n->kids[2])));
+        b = pop_pending_string(in);
+        start = p == 0 ? 0 : uint16_t(p - 1);
+      }
+      return instr_of_pending(in, b, start);
+    }
     case Kind::Chain: break;
   }
   return chain(r, n);

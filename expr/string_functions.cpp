@@ -65,6 +65,10 @@ Value instr_function(Interp& in) {
     start = p == 0 ? 0 : uint16_t(p - 1);
   }
   expect_close_bracket(in);
+  return instr_of_pending(in, b, start);
+}
+
+Value instr_of_pending(Interp& in, const Value& b, uint16_t start) {
   // a waits on the stack; b is in the accumulator or a variable.
   uint8_t alen = in.ws[in.sp];
   uint16_t text = uint16_t(in.sp + 2);
@@ -90,6 +94,10 @@ Value string_function(Interp& in) {
   expect_comma(in);
   Value s = eval_string(in);
   expect_close_bracket(in);
+  return string_of(in, m, s);
+}
+
+Value string_of(Interp& in, uint8_t m, Value s) {
   if (m == 0 || s.str_len == 0) return accumulator_string(0);
   if (m * s.str_len > 255) raise_error(kStringTooLong);
   s = copy_to_accumulator(in, s);
@@ -108,7 +116,10 @@ Value len_function(Interp& in) {
 Value str_function(Interp& in) {
   bool hex = peek_char(in) == '~';
   if (hex) ++in.ptr;
-  Value v = eval_factor_numeric(in);
+  return str_of(in, eval_factor_numeric(in), hex);
+}
+
+Value str_of(Interp& in, const Value& v, bool hex) {
   char text[256];
   int n;
   if (hex) {
@@ -124,8 +135,10 @@ Value str_function(Interp& in) {
   return accumulator_string(uint8_t(n));
 }
 
-Value val_function(Interp& in) {
-  Value s = copy_to_accumulator(in, eval_factor_string(in));
+Value val_function(Interp& in) { return val_of(in, eval_factor_string(in)); }
+
+Value val_of(Interp& in, const Value& string) {
+  Value s = copy_to_accumulator(in, string);
   uint16_t p = s.str_addr;
   while (in.ws[p] == ' ') ++p;
   bool negative = false;

@@ -39,6 +39,11 @@ inline Value mid_of_pending(Interp& in, uint8_t p, uint8_t n = 255) {
   const uint8_t rest = uint8_t(length - from);
   return pop_pending_slice(in, from, n < rest ? n : rest);
 }
+// INSTR of the pending string (popped) and b from position start (0-based).
+Value instr_of_pending(Interp& in, const Value& b, uint16_t start);
+Value string_of(Interp& in, uint8_t m, Value s);    // STRING$(m, s)
+Value str_of(Interp& in, const Value& v, bool hex);  // STR$ v, STR$~ v
+Value val_of(Interp& in, const Value& s);            // VAL s
 inline Value chr_of(Interp& in, int32_t code) {
   in.ws[cell::string_accumulator] = uint8_t(code);
   return Value::of_string(cell::string_accumulator, 1);
