@@ -66,7 +66,7 @@ constexpr bool frame_size_fits(FrameKind kind, uint16_t size) {
 
 // Reserves size bytes and writes the kind word; returns the new stack
 // pointer (the frame's address). The caller has checked the room.
-inline uint16_t place_frame(Interp& in, uint16_t size, FrameKind kind) {
+[[gnu::always_inline]] inline uint16_t place_frame(Interp& in, uint16_t size, FrameKind kind) {
   assert(frame_size_fits(kind, size));
   in.sp = uint16_t(in.sp - size);
   in.set_word(in.sp, kind);
@@ -93,7 +93,7 @@ void restore_string_local_frame(Interp& in, VarRef ref);
 
 // Saves a numeric variable's current value in a LocalFrame; the caller
 // has checked the room.
-inline void place_number_local_frame(Interp& in, VarRef ref) {
+[[gnu::always_inline]] inline void place_number_local_frame(Interp& in, VarRef ref) {
   const uint64_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
   const uint64_t exponent =
       ref.type == kTypeReal ? in.ws[uint16_t(ref.addr + real_var::exponent)] : 0;
