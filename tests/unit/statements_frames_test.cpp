@@ -123,6 +123,38 @@ TEST_F(FrameTest, ForFrameHoldsStepAndLimitWithTheVariableType) {
   EXPECT_EQ(bytes(f + 12, 6), std::string("\x01\0\0\0\0\x05", 6));
 }
 
+TEST_F(FrameTest, PendingArgumentsHoldTheFormalAndTheValueUntilAssigned) {
+  const struct { const char* name; const char* value; std::string data; const char* reset; } cases[] = {
+      {"A%", "&12345678", std::string("\x78\x56\x34\x12\0", 5), "A%=0"},
+      {"R", "-0.5", std::string("\0\0\0\x80\x7F", 5), "R=0"},
+      {"S$", "\"hey\"", "hey", "S$=\"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c.reset);
+    put_text(c.name);
+    const VarRef formal = find_or_create(in);
+    const Value v = eval(c.value);
+    for (const bool read_back : {true, false}) {
+      if (v.is_string() && !read_back) continue;  // a string is always read back
+      push_argument(in, formal, v);
+      const uint16_t sp = top();
+      EXPECT_EQ(sp, 0x10000 - 4 - c.data.size());
+      EXPECT_EQ(in.word(sp), formal.addr);
+      EXPECT_EQ(in.ws[sp + 2], formal.type);
+      EXPECT_EQ(in.ws[sp + 3], v.is_string() ? c.data.size() : 0);
+      EXPECT_EQ(bytes(sp + 4, int(c.data.size())), c.data);
+      if (read_back) assign_top_argument(in);
+      else assign_top_number(in, formal, v);
+      EXPECT_EQ(top(), 0);
+      const int size = formal.type == kTypeReal ? 5 : 4;
+      if (v.is_string()) EXPECT_EQ(text(eval(c.name)), "hey");
+      else EXPECT_EQ(bytes(formal.addr, size), c.data.substr(0, size));
+      run(c.reset);
+    }
+  }
+}
+
 TEST_F(FrameTest, FramesNeedRoomAboveTheHeap) {
   in.set_word(cell::free_ptr, 0xFD00);
   in.sp = 0xFD00 + 512 + 4;
