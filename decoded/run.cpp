@@ -3,7 +3,9 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/statement_start.h"
 #include "decoded/calls.h"
+#include "decoded/check.h"
 #include "decoded/code.h"
 #include "decoded/evaluate.h"
 #include "decoded/forms.h"
@@ -30,14 +32,24 @@ namespace {
 // The native stack this far above its floor holds any statement's nodes.
 constexpr size_t kNativeMargin = size_t(1) << 20;
 
+// Whether the native stack at `here` is within its bounds with room for
+// any statement's nodes.
+bool native_room(const Interp& in, const char* here) {
+  const Interp::NativeStack& native = in.native_stack;
+  return native.floor != nullptr && here >= native.floor + kNativeMargin && here < native.top;
+}
+
+// Whether the control stack has room for `pending` bytes above the heap's margin.
+inline bool stack_room(const Interp& in, uint32_t pending) {
+  const uint32_t free = in.word(cell::free_ptr);
+  return free < 0xFE00 && free + 512 + pending < stack_top(in);
+}
+
 }  // namespace
 
 bool room_is_sure(Interp& in, uint32_t pending) {
-  const uint32_t free = in.word(cell::free_ptr);
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  const Interp::NativeStack& native = in.native_stack;
-  return free < 0xFE00 && free + 512 + pending < stack_top(in) && native.floor != nullptr &&
-         here >= native.floor + kNativeMargin && here < native.top;
+  return stack_room(in, pending) &&
+         native_room(in, static_cast<const char*>(__builtin_frame_address(0)));
 }
 
 namespace {
@@ -206,7 +218,17 @@ int branch(Interp& in, uint16_t ptr, uint8_t kind) {
 
 }  // namespace
 
-int run_statement(Interp& in, Store& store, const Statement& s) {
+namespace {
+
+// An integer into the integer variable at addr.
+inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
+  if (addr <= 0xFFFC) in.ws.store32(addr, uint32_t(v));
+  else in.set_dword(addr, uint32_t(v));
+}
+
+// The statement's run (native_ok: native_room where it runs).
+[[gnu::always_inline]] inline int step(Interp& in, Store& store, const Statement& s,
+                                       bool native_ok) {
   // The statements without expressions first: they need no Run.
   switch (s.kind) {
     case StatementKind::EndOfLine:
@@ -214,6 +236,9 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       return kNextLine;
     case StatementKind::Next:
       for (uint8_t i = 0; i < s.items; ++i) {
+        const int goes_on = next_integer(in, s.item[i].named, s.item[i].addr);
+        if (goes_on > 0) return kNextStatement;
+        if (goes_on == 0) continue;
         next_frame(in);
         if (next_step(in, s.item[i].named, true, s.item[i].addr)) return kNextStatement;
       }
@@ -244,7 +269,7 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
     default:
       break;
   }
-  Run r{in, store.watch().drops(), false, !room_is_sure(in, s.pending)};
+  Run r{in, store.watch().drops(), false, !(native_ok && stack_room(in, s.pending))};
   switch (s.kind) {
     case StatementKind::Let: {
       if (s.let_code && !r.checks) {
@@ -259,7 +284,7 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       const Value v = value(r, s, 0);
       if (!r.general) in.ptr = s.end;
       // store_value's own path for an integer into an integer variable
-      if (ref.type == kTypeInteger && v.is_int()) in.set_dword(ref.addr, uint32_t(v.integer));
+      if (ref.type == kTypeInteger && v.is_int()) store_integer(in, ref.addr, v.integer);
       else store_value(in, ref, v);
       return kNextStatement;
     }
@@ -296,6 +321,40 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
       break;
   }
   return kNextStatement;
+}
+
+}  // namespace
+
+int run_statement(Interp& in, Store& store, const Statement& s) {
+  return step(in, store, s, native_room(in, static_cast<const char*>(__builtin_frame_address(0))));
+}
+
+int run_forms(Interp& in, Store& store, const Statement* form) {
+  const MemoryWatch& watch = store.watch();
+  const uint32_t drops = watch.drops();
+  const bool native_ok = native_room(in, static_cast<const char*>(__builtin_frame_address(0)));
+  for (;;) {
+    int next;
+#ifdef ZRK_CHECK_DECODED
+    // A FN call would run twice; its body's statements are checked instead.
+    next = form->callout ? step(in, store, *form, native_ok) : run_checked(in, store, *form);
+#else
+    next = step(in, store, *form, native_ok);
+#endif
+    if (next == kNextLine) {
+      begin_line(in);
+    } else if (next == kFunctionReturned) [[unlikely]] {
+      return next;
+    }
+    begin_statement(in);
+    // The forms dropped: the general loop reads the statement and comes back.
+    if (watch.drops() != drops) [[unlikely]] return -1;
+    form = store.form(in.ptr);
+    if (form == nullptr) [[unlikely]] {
+      form = form_when_due(in, store, in.ptr);
+      if (form == nullptr) return -1;
+    }
+  }
 }
 
 }  // namespace zrk::decoded

@@ -15,4 +15,15 @@ struct Statement;
 // statement loop goes on (StatementEnd, core/loop.h).
 int run_statement(Interp& in, Store& store, const Statement& s);
 
+// Runs form after form from `form`, the statement at in.ptr, whose start
+// the statement loop has made; makes each later statement's start itself.
+// Returns -1 at a statement (its start made) to be read from the text or
+// when the watch has dropped the forms, kFunctionReturned when a function
+// has returned.
+int run_forms(Interp& in, Store& store, const Statement* form);
+
+// The form of the statement at `at`, read from the text when it is due
+// (the second time it runs), or null: it runs from the text.
+const Statement* form_when_due(Interp& in, Store& store, uint16_t at);
+
 }  // namespace zrk::decoded

@@ -26,25 +26,14 @@ Value frame_value(const Interp& in, uint16_t at) {
   return unpack_real(bytes);
 }
 
-bool is_integer_at(const Interp& in, uint16_t at) { return in.ws[at + 4] == 0; }
-
 // Adds the step to the control variable; true when the loop has ended.
 bool step_control_variable(Interp& in, uint16_t f) {
+  const int ended = integer_for_step(in, f);
+  if (ended >= 0) return ended;
   VarRef var{in.word(uint16_t(f + frame::for_var)), in.ws[f + frame::for_step + 5]};
   uint16_t step = uint16_t(f + frame::for_step);
   uint16_t limit = uint16_t(f + frame::for_limit);
   bool negative_step = in.ws[step + 3] & 0x80;
-  // Integer value, step and limit: the common case, without unpacking.
-  bool integer_value = var.type == kTypeInteger ||
-                       (var.type == kTypeReal && is_integer_at(in, var.addr));
-  if (kFastPaths && integer_value && is_integer_at(in, step) && is_integer_at(in, limit)) {
-    int32_t value;
-    if (!__builtin_add_overflow(int32_t(in.dword(var.addr)), int32_t(in.dword(step)), &value)) {
-      in.set_dword(var.addr, uint32_t(value));  // a real variable keeps its integer form
-      int32_t end = int32_t(in.dword(limit));
-      return negative_step ? value < end : end < value;
-    }
-  }
   Value sum = num_add(load_value(in, var), frame_value(in, step));
   store_number(in, var, sum);
   Value value = load_value(in, var);

@@ -1,7 +1,11 @@
 // FOR ... NEXT and REPEAT ... UNTIL.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include "core/interp.h"
 #include "memory/variables.h"
+#include "platform/fast_paths.h"
+#include "statements/control_stack.h"
 
 namespace zrk {
 
@@ -23,5 +27,50 @@ bool next_step(Interp& in, bool named, bool known, uint16_t addr);
 // UNTIL: the frame on top must be a RepeatFrame.
 void until_frame(Interp& in);
 void until_branch(Interp& in, bool done);
+
+// The step of the ForFrame at f when its control variable holds an integer
+// (an integer variable, or a real one in its integer form) and its step and
+// limit are integers whose sum with it fits: the variable is stored and
+// the result says whether the loop has ended. -1 otherwise, nothing stored
+// (also for a frame or variable that would wrap at &FFFF).
+inline int integer_for_step(Interp& in, uint16_t f) {
+  if (!kFastPaths || f > 0x10000 - kForFrameSize) return -1;
+  const uint8_t* frame = in.ws.data() + f;
+  const uint8_t* step = frame + frame::for_step;
+  const uint8_t* limit = frame + frame::for_limit;
+  uint16_t var;
+  std::memcpy(&var, frame + frame::for_var, 2);
+  if (var > 0xFFFB) return -1;
+  const uint8_t* value = in.ws.data() + var;
+  const uint8_t type = step[5];
+  const bool integer_value = type == kTypeInteger || (type == kTypeReal && value[4] == 0);
+  if (!integer_value || step[4] != 0 || limit[4] != 0) return -1;
+  int32_t v, by, end;
+  std::memcpy(&v, value, 4);
+  std::memcpy(&by, step, 4);
+  std::memcpy(&end, limit, 4);
+  if (__builtin_add_overflow(v, by, &v)) return -1;
+  const bool negative_step = step[3] & 0x80;
+  in.ws.store32(var, uint32_t(v));  // a real variable keeps its integer form
+  return negative_step ? v < end : end < v;
+}
+
+// NEXT of the loop whose ForFrame is on top (named: of the variable at
+// addr) when integer_for_step can step it: 1 when the loop goes on (in.ptr
+// at its start), 0 when it has ended (its frame dropped). -1 leaves it to
+// next_frame and next_step, with nothing changed.
+inline int next_integer(Interp& in, bool named, uint16_t addr) {
+  const uint16_t f = in.sp;
+  if (f == in.word(cell::himem) || in.word(f) != kFrameFor) return -1;
+  if (named && in.word(uint16_t(f + frame::for_var)) != addr) return -1;
+  const int ended = integer_for_step(in, f);
+  if (ended < 0) return -1;
+  if (ended) {
+    drop_frame(in, kForFrameSize);
+    return 0;
+  }
+  in.ptr = in.word(uint16_t(f + frame::for_loop));
+  return 1;
+}
 
 }  // namespace zrk
