@@ -134,6 +134,7 @@ class Decoder {
   void jump(Statement& s, uint16_t p);
   void proc(Statement& s, uint16_t p);
   void local(Statement& s, uint16_t p);
+  void print(Statement& s, uint16_t p);
   Call* call(uint16_t& p, uint16_t head);
   uint16_t definition(uint16_t head, uint16_t name, uint16_t len);
 
@@ -871,6 +872,34 @@ void Decoder::local(Statement& s, uint16_t p) {
   s.end = p;
 }
 
+// PRINT of expressions and the items ~ ; , and ' (no channel, TAB( or SPC).
+void Decoder::print(Statement& s, uint16_t p) {
+  if (at(p) == '#') throw Cannot{};
+  s.kind = StatementKind::Print;
+  PrintItem items[32];
+  int count = 0;
+  for (;;) {
+    skip_spaces(p);
+    const uint8_t c = at(p);
+    if (at_statement_end(c)) break;
+    if (count == 32 || c == tok::kTab || c == tok::kSpc) throw Cannot{};
+    if (c == '~' || c == ';' || c == ',' || c == '\'') {
+      items[count++] = PrintItem{c, nullptr, nullptr};
+      ++p;
+      continue;
+    }
+    Node* e = chain(p, kLevelOr, false);
+    s.pending = std::max(s.pending, e->pending);
+    items[count++] = PrintItem{0, e, compile(store_, e)};
+  }
+  s.print = make<PrintItem>(size_t(count));
+  for (int i = 0; i < count; ++i) s.print[i] = items[i];
+  s.items = uint8_t(count);
+  // What it prints cannot be put back: the checking build runs it once.
+  s.callout = true;
+  s.end = p;
+}
+
 Statement* Decoder::statement() {
   Statement* s = make<Statement>();
   uint16_t p = start_;
@@ -907,6 +936,7 @@ Statement* Decoder::statement() {
     case tok::kEndProc: s->kind = StatementKind::Endproc; break;
     case tok::kProc: proc(*s, p); break;
     case tok::kLocal: local(*s, p); break;
+    case tok::kPrint: print(*s, p); break;
     default:
       if (c >= 0x80 || c == '*' || c == '[') throw Cannot{};
       let(*s, uint16_t(p - 1));

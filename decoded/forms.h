@@ -79,6 +79,7 @@ enum class StatementKind : uint8_t {
   FnReturn,   // "=" expression
   Proc,       // PROC name [(arguments)]
   Local,      // LOCAL of the plain variables local[0 .. items)
+  Print,      // PRINT of the items print[0 .. items)
 };
 
 // A PROC or FN call site with its definition.
@@ -102,6 +103,13 @@ struct Target {
   Node* indirect;  // an Indirect node (type: its type), else null
 };
 
+// A PRINT item: ~ ; , or ' (mark), or an expression.
+struct PrintItem {
+  uint8_t mark;  // 0: the expression
+  Node* expr;
+  const Instr* code;
+};
+
 struct NextItem {
   bool named;
   uint16_t addr;
@@ -109,7 +117,7 @@ struct NextItem {
 
 struct Statement {
   StatementKind kind;
-  bool callout;        // a FnCall is inside
+  bool callout;        // a FnCall is inside, or the statement prints (either runs once)
   uint16_t pending;    // the most bytes its expressions leave pending at once
   uint16_t start;      // where the handler starts reading (after the keyword)
   uint16_t end;        // in.ptr after the statement
@@ -129,6 +137,7 @@ struct Statement {
   NextItem item[4];
   VarRef local[4];
   Call* call;  // Proc
+  PrintItem* print;
 };
 
 }  // namespace zrk::decoded

@@ -9,6 +9,7 @@
 #include "decoded/code.h"
 #include "decoded/evaluate.h"
 #include "decoded/forms.h"
+#include "decoded/print.h"
 #include "decoded/store.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
@@ -317,6 +318,7 @@ inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
     }
     case StatementKind::Proc: return run_proc(r, s);
     case StatementKind::FnReturn: return run_fn_return(r, s);
+    case StatementKind::Print: return run_print(r, s);
     default:
       break;
   }

@@ -77,35 +77,52 @@ void print_layout_item(Interp& in, uint8_t c) {
   }
 }
 
+PrintState print_start(const Interp& in) { return PrintState{in.ws[cell::at_percent], false, false}; }
+
+void print_mark(Interp& in, PrintState& state, uint8_t c) {
+  if (c == '~') {
+    state.hex = true;
+  } else if (c == ';') {
+    state.no_newline = true;
+    state.hex = false;
+    state.field_width = 0;
+  } else if (c == ',') {
+    uint8_t tab = in.ws[cell::at_percent];
+    if (tab != 0)
+      while (in.ws[cell::count] % tab != 0) print_char(in, ' ');
+    state.field_width = tab;
+    state.hex = false;
+  } else {
+    newline(in);  // '
+  }
+}
+
+void print_item_value(Interp& in, PrintState& state, const Value& v) {
+  print_value(in, v, state.field_width, state.hex);
+}
+
+void print_finish(Interp& in, const PrintState& state) {
+  if (!state.no_newline) newline(in);
+}
+
 Next statement_print(Interp& in) {
   if (in.ws[in.ptr] == '#') return print_to_channel(in);
-  uint8_t field_width = in.ws[cell::at_percent];
-  bool no_newline = false, hex = false;
+  PrintState state = print_start(in);
   for (;;) {
     uint8_t c = peek_char(in);
     if (at_statement_end(c)) break;
-    no_newline = false;
+    state.no_newline = false;
     ++in.ptr;
-    if (c == '~') {
-      hex = true;
-    } else if (c == ';') {
-      no_newline = true;
-      hex = false;
-      field_width = 0;
-    } else if (c == ',') {
-      uint8_t tab = in.ws[cell::at_percent];
-      if (tab != 0)
-        while (in.ws[cell::count] % tab != 0) print_char(in, ' ');
-      field_width = tab;
-      hex = false;
+    if (c == '~' || c == ';' || c == ',' || c == '\'') {
+      print_mark(in, state, c);
     } else if (is_layout_item(c)) {
       print_layout_item(in, c);
     } else {
       --in.ptr;
-      print_value(in, eval_expression(in), field_width, hex);
+      print_item_value(in, state, eval_expression(in));
     }
   }
-  if (!no_newline) newline(in);
+  print_finish(in, state);
   return Next::Statement;
 }
 
