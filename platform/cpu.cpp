@@ -17,14 +17,20 @@ constexpr uint16_t kWritableFlags = 0x0FD5;
 
 // --- the core at the boundary ----------------------------------------------
 
-CpuCore::CpuCore(Cpu& c, bool plain, const Registers& from)
-    : bus(c.pc_, c.pc_.bus_memory({}), plain, c.pc_.watch, kWorkspaceBase), cpu(c), pc(c.pc_) {
+CpuCore::CpuCore(Cpu& c)
+    : bus(c.pc_, c.pc_.bus_memory({}), false, c.pc_.watch, kWorkspaceBase), cpu(c), pc(c.pc_) {
   reg[8] = 0;
-  load(from);
+  load(Registers{});
+}
+
+void CpuCore::load(const Registers& r) {
+  load_entry(r);
+  set_sreg(CS, r.cs);
+  ip = r.ip;
 }
 
 // Field by field (a table of member pointers would not be unrolled).
-void CpuCore::load(const Registers& r) {
+void CpuCore::load_entry(const Registers& r) {
   reg[AX] = r.ax;
   reg[CX] = r.cx;
   reg[DX] = r.dx;
@@ -35,10 +41,8 @@ void CpuCore::load(const Registers& r) {
   reg[DI] = r.di;
   overridden = false;
   set_sreg(ES, r.es);
-  set_sreg(CS, r.cs);
   set_sreg(SS, r.ss);
   set_sreg(DS, r.ds);
-  ip = r.ip;
   flags.load(r.flags);
   // A service or the poll hook may have set TF: it acts from the next
   // instruction, which the run loop single-steps.
@@ -119,14 +123,20 @@ bool CpuCore::service_trap() {
   } else {
     return false;
   }
-  trapped = true;
+  current.trapped = true;
   if (*service) callout([this, service] { (*service)(cpu.regs); });
   return true;
 }
 
 // --- the CPU ------------------------------------------------------------
 
-Cpu::Cpu(PC& pc) : pc_(pc) {}
+Cpu::Cpu(PC& pc) : pc_(pc), core_(std::make_unique<CpuCore>(*this)) {}
+
+Cpu::~Cpu() = default;
+
+void Cpu::set_plain_memory(bool plain) { core_->bus.set_plain(plain); }
+
+uint64_t Cpu::instructions() const { return core_->instructions; }
 
 void Cpu::reset() {
   install_trap_stubs(pc_);
@@ -167,9 +177,9 @@ void Cpu::call_routine(rom::Routine routine, Registers& r) {
 }
 
 void Cpu::step() {
-  CpuCore core(*this, plain_memory_, regs);
-  core.step();
-  core.store(regs);
+  core_->load(regs);
+  core_->step();
+  core_->store(regs);
 }
 
 void Cpu::poll() {
@@ -186,53 +196,49 @@ void Cpu::wait_for_tick() {
   }
 }
 
-namespace {
-
-// Saves the CPU state of the caller of a nested run and puts it back
-// however the run ends.
-struct RunScope {
+// Starts a run on the core, and puts back the state of the run it
+// interrupts (a nested run, at a callout) however it ends: the core's
+// RunState, and Cpu::regs if the run changed them.
+struct Cpu::RunScope {
   Cpu& cpu;
+  CpuCore& core;
+  CpuCore::RunState outer;
   std::optional<Registers> regs;  // saved at the run's first callout
-  bool saved_returned;
-  bool& returned;
-  int& depth;
-  RunScope(Cpu& c, bool& ret, int& d, uint32_t& runs)
-      : cpu(c), saved_returned(ret), returned(ret), depth(d) {
-    returned = false;
-    if (depth++ == 0) ++runs;
+  explicit RunScope(Cpu& c) : cpu(c), core(*c.core_), outer(core.current) {
+    core.current.returned = false;
+    core.current.caller = &regs;
+    if (cpu.run_depth_++ == 0) ++cpu.runs_;
   }
   ~RunScope() {
     if (regs) cpu.regs = *regs;
-    returned = saved_returned;
-    --depth;
+    core.current = outer;
+    --cpu.run_depth_;
   }
 };
 
-}  // namespace
-
 template <class Enter>
-void Cpu::run_from(Registers& r, Enter&& enter) {
+void Cpu::run_from(Registers& r, uint16_t segment, uint16_t offset, Enter&& enter) {
   if (run_depth_ >= kMaxNesting) return;
   if (&r == &regs) {  // r is of an outer run, which the scope puts back
     Registers copy = r;
-    run_from(copy, enter);
+    run_from(copy, segment, offset, enter);
     r = copy;
     return;
   }
-  RunScope scope(*this, returned_, run_depth_, runs_);
-  CpuCore core(*this, plain_memory_, r);
-  core.caller = &scope.regs;
+  RunScope scope(*this);
+  CpuCore& core = *core_;
+  core.load_entry(r);
   enter(core);
+  core.set_sreg(CpuCore::CS, segment);
+  core.ip = offset;
   core.run_to_return();
   core.store(r);
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
-  run_from(r, [segment, offset](CpuCore& core) {
+  run_from(r, segment, offset, [](CpuCore& core) {
     core.push(rom::segment);
     core.push(rom::return_stub);
-    core.set_sreg(CpuCore::CS, segment);
-    core.ip = offset;
   });
 }
 
@@ -252,15 +258,13 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
       return;
     }
   }
-  run_from(r, [seg, off](CpuCore& core) {
+  run_from(r, seg, off, [](CpuCore& core) {
     // The handler's IRET returns to the return stub.
     core.push(core.flags.word());
     core.push(rom::segment);
     core.push(rom::return_stub);
     core.flags.set(flag::intr, false);
     core.flags.set(flag::tf, false);
-    core.set_sreg(CpuCore::CS, seg);
-    core.ip = off;
   });
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include "platform/rom.h"
 
 namespace zrk {
@@ -72,6 +73,7 @@ using Service = std::function<void(Registers&)>;
 class Cpu {
  public:
   explicit Cpu(PC& pc);
+  ~Cpu();
 
   // Points every interrupt vector at its ROM stub, writes the stubs and
   // clears the registers. Registered services are kept.
@@ -124,31 +126,33 @@ class Cpu {
 
   // Test vectors: every address is plain RAM (the EGA window is not mapped,
   // the ROM is writable, F1h is never a trap) and ports read FFh.
-  void set_plain_memory(bool plain) { plain_memory_ = plain; }
+  void set_plain_memory(bool plain);
 
   // Instructions executed since construction.
-  uint64_t instructions() const { return instructions_; }
+  uint64_t instructions() const;
 
  private:
-  // Runs 8086 code from the registers r, once enter has pushed the return
-  // address and set CS:IP, until it reaches the return stub; r receives
-  // the registers then.
+  // Runs 8086 code from the registers r at segment:offset, once enter has
+  // pushed the return address, until it reaches the return stub; r
+  // receives the registers then.
   template <class Enter>
-  void run_from(Registers& r, Enter&& enter);
+  void run_from(Registers& r, uint16_t segment, uint16_t offset, Enter&& enter);
   void poll();
   // HLT: waits for the next timer tick (a bounded wait).
   void wait_for_tick();
+
+  struct RunScope;
 
   PC& pc_;
   Service interrupt_services_[256];
   Service routine_services_[rom::kRoutines];
   Service handler_services_[rom::kHandlers];
   std::function<void()> poll_hook_;
-  uint64_t instructions_ = 0;
+  // One core for every run: a nested run takes it over and the run it
+  // interrupted reloads it from regs when its callout returns.
+  std::unique_ptr<CpuCore> core_;
   int run_depth_ = 0;    // nesting of call_far / call_handler
   uint32_t runs_ = 0;
-  bool returned_ = false;  // the current run reached its return stub
-  bool plain_memory_ = false;
   friend struct CpuCore;
 };
 

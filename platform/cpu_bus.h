@@ -70,6 +70,7 @@ class CpuBus {
   }
 
   bool plain() const { return plain_; }
+  void set_plain(bool plain) { plain_ = plain; }
 
   // A segment whose 64 KB all lie in plain RAM below the EGA window:
   // accesses inside it need none of the checks above.

@@ -67,8 +67,7 @@ struct CpuCore {
   enum Segment { ES, CS, SS, DS };
   enum Word { AX, CX, DX, BX, SP, BP, SI, DI };
 
-  // Starts from the registers from.
-  CpuCore(Cpu& cpu, bool plain, const Registers& from);
+  explicit CpuCore(Cpu& cpu);
 
   // --- state -----------------------------------------------------------
   // Set by load().
@@ -78,31 +77,40 @@ struct CpuCore {
   uint16_t ip;
   // CS's first byte when CS can be read in place
   // (CpuBus::readable_segment), else null.
-  const uint8_t* code;
+  const uint8_t* code = nullptr;
   LazyFlags flags;
   // Bases of the accesses that default to DS and to SS: an override
   // prefix replaces both for one instruction.
   uint32_t ds_base, ss_base;
   bool overridden;
   uint8_t rep = 0;          // 0, F2h or F3h
-  bool trapped = false;     // the last instruction was a trap into a service
-  bool ended = false;       // the current block ends after this instruction
+  // The state of the run in progress, which a nested run (at a callout)
+  // saves and puts back.
+  struct RunState {
+    // The block that runs: instructions left in it after the current one,
+    // and those cut off its end by end_block.
+    int32_t left = 0, cut = 0;
+    bool returned = false;  // the run reached its return stub
+    bool trapped = false;   // the last instruction was a trap into a service
+    // Cpu::regs as the caller of the run left them, put back when the run
+    // ends. A run changes Cpu::regs only at its callouts, so the first one
+    // saves them here.
+    std::optional<Registers>* caller = nullptr;
+  } current;
+  uint64_t instructions = 0;  // executed since construction
   CpuBus bus;
   Cpu& cpu;
   PC& pc;
-  // Cpu::regs as the caller of the run left them, put back when the run
-  // ends. A run changes Cpu::regs only at its callouts, so the first one
-  // saves them here.
-  std::optional<Registers>* caller = nullptr;
 
   // --- moving the state in and out ---------------------------------------
   void load(const Registers& r);
+  void load_entry(const Registers& r);  // all but CS:IP
   void store(Registers& r);
   // Runs f (a service, the poll hook) with the registers in cpu.regs,
   // and carries on from what it leaves there.
   template <class F>
   void callout(F&& f) {
-    if (caller && !*caller) caller->emplace(cpu.regs);
+    if (current.caller && !*current.caller) current.caller->emplace(cpu.regs);
     store(cpu.regs);
     f();
     load(cpu.regs);
@@ -119,7 +127,10 @@ struct CpuCore {
   // Runs one instruction and then the single-step interrupt if TF was set.
   void step();
   // Ends the current block after this instruction.
-  void end_block() { ended = true; }
+  void end_block() {
+    current.cut += current.left;
+    current.left = 0;
+  }
   // Prefixes and the instruction after them, from the prefix op with IP
   // at past it; returns the IP after the instruction.
   uint16_t prefixed(uint8_t op, uint16_t at);
@@ -127,8 +138,8 @@ struct CpuCore {
   // or calls the service; false elsewhere.
   bool trap() {
     if (base[CS] + uint16_t(ip - 1) != kReturnStub || bus.plain()) return service_trap();
-    cpu.returned_ = true;
-    trapped = true;
+    current.returned = true;
+    current.trapped = true;
     end_block();
     return true;
   }
@@ -141,13 +152,18 @@ struct CpuCore {
   uint8_t ah() { return byte_reg(1); }
   // (Each base is set from the value, not read back from base[]: a read
   // spanning fields just written one at a time stalls the host.)
-  void set_sreg(int i, uint16_t v) {
+  [[gnu::always_inline]] void set_sreg(int i, uint16_t v) {
     const uint32_t b = uint32_t(v) << 4;
     sreg[i] = v;
     base[i] = b;
-    if (i == CS) code = CpuBus::readable_segment(b) ? bus.segment(b) : nullptr;
+    if (i == CS) set_code(CpuBus::readable_segment(b) ? bus.segment(b) : nullptr);
     if (!overridden && i == DS) ds_base = b;
     if (!overridden && i == SS) ss_base = b;
+  }
+  // A block runs from one of the two tables, by whether CS is read in place.
+  void set_code(const uint8_t* c) {
+    if (!c != !code) end_block();
+    code = c;
   }
   void set_flags_word(uint16_t v);  // POPF, IRET
 
@@ -158,12 +174,12 @@ struct CpuCore {
 
   // Instruction bytes at CS:at, moving at past them.
   template <bool D = false>
-  uint8_t fetch8(uint16_t& at) {
+  [[gnu::always_inline]] uint8_t fetch8(uint16_t& at) {
     if constexpr (D) return code[at++];
     else return bus.read8(base[CS], at++);
   }
   template <bool D = false>
-  uint16_t fetch16(uint16_t& at) {
+  [[gnu::always_inline]] uint16_t fetch16(uint16_t& at) {
     uint16_t v;
     if constexpr (D) v = CpuBus::read16_in(code, at);
     else v = bus.read16(base[CS], at);

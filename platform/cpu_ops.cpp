@@ -596,38 +596,43 @@ done:
 }
 
 inline void CpuCore::run(int32_t n) {
-  int32_t left = n;
+  RunState& r = current;
+  r.left = n;
+  r.cut = 0;
   // Counted however the block ends (a service may throw).
   struct Count {
-    Cpu& cpu;
-    const int32_t& left;
+    CpuCore& core;
     int32_t n;
-    ~Count() { cpu.instructions_ += uint32_t(n - left); }
-  } count{cpu, left, n};
-  ended = false;
+    ~Count() { core.instructions += uint32_t(n - core.current.cut - core.current.left); }
+  } count{*this, n};
   uint16_t at = ip;
-  while (left > 0) {
-    --left;
-    if (code) at = kOps<true>[code[at]](*this, uint16_t(at + 1));
-    else at = kOps<false>[bus.read8(base[CS], at)](*this, uint16_t(at + 1));
-    if (ended) break;
+  if (code) {
+    do {
+      --r.left;
+      at = kOps<true>[code[at]](*this, uint16_t(at + 1));
+    } while (r.left > 0);
+  } else {
+    do {
+      --r.left;
+      at = kOps<false>[bus.read8(base[CS], at)](*this, uint16_t(at + 1));
+    } while (r.left > 0);
   }
   ip = at;
 }
 
 void CpuCore::step() {
   const bool traced = flags.get(flag::tf);
-  trapped = false;
+  current.trapped = false;
   run(1);
-  if (traced && !trapped) interrupt(1);
+  if (traced && !current.trapped) interrupt(1);
 }
 
 void CpuCore::run_to_return() {
   constexpr uint64_t kMask = Cpu::kPollInterval - 1;
-  while (!cpu.returned_) {
+  while (!current.returned) {
     if (flags.get(flag::tf)) step();
-    else run(int32_t(Cpu::kPollInterval - (cpu.instructions_ & kMask)));
-    if ((cpu.instructions_ & kMask) == 0) callout([this] { cpu.poll(); });
+    else run(int32_t(Cpu::kPollInterval - (instructions & kMask)));
+    if ((instructions & kMask) == 0) callout([this] { cpu.poll(); });
   }
 }
 
