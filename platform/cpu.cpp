@@ -205,7 +205,7 @@ struct Cpu::RunScope {
   CpuCore::RunState outer;
   std::optional<Registers> regs;  // saved at the run's first callout
   explicit RunScope(Cpu& c) : cpu(c), core(*c.core_), outer(core.current) {
-    core.current.returned = false;
+    core.current = CpuCore::RunState{};
     core.current.caller = &regs;
     if (cpu.run_depth_++ == 0) ++cpu.runs_;
   }

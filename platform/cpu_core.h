@@ -87,9 +87,7 @@ struct CpuCore {
   // The state of the run in progress, which a nested run (at a callout)
   // saves and puts back.
   struct RunState {
-    // The block that runs: instructions left in it after the current one,
-    // and those cut off its end by end_block.
-    int32_t left = 0, cut = 0;
+    int32_t left = 0;       // instructions left in the block after the current one
     bool returned = false;  // the run reached its return stub
     bool trapped = false;   // the last instruction was a trap into a service
     // Cpu::regs as the caller of the run left them, put back when the run
@@ -97,7 +95,11 @@ struct CpuCore {
     // saves them here.
     std::optional<Registers>* caller = nullptr;
   } current;
-  uint64_t instructions = 0;  // executed since construction
+  // Executed since construction; while a block runs, its whole budget is
+  // counted in, and what is left is taken off when it ends (a callout ends
+  // it, so services and nested runs see the exact count).
+  uint64_t instructions = 0;
+  uint64_t next_poll = Cpu::kPollInterval;
   CpuBus bus;
   Cpu& cpu;
   PC& pc;
@@ -107,9 +109,10 @@ struct CpuCore {
   void load_entry(const Registers& r);  // all but CS:IP
   void store(Registers& r);
   // Runs f (a service, the poll hook) with the registers in cpu.regs,
-  // and carries on from what it leaves there.
+  // and carries on from what it leaves there, in a new block.
   template <class F>
   void callout(F&& f) {
+    end_block();
     if (current.caller && !*current.caller) current.caller->emplace(cpu.regs);
     store(cpu.regs);
     f();
@@ -121,6 +124,7 @@ struct CpuCore {
   // to each multiple of Cpu::kPollInterval, then the poll; one instruction
   // at a time while TF is set.
   void run_to_return();
+  void poll();
   // Runs up to n instructions (fewer when the run returns or TF comes on);
   // Cpu::instructions counts them.
   void run(int32_t n);
@@ -128,7 +132,7 @@ struct CpuCore {
   void step();
   // Ends the current block after this instruction.
   void end_block() {
-    current.cut += current.left;
+    instructions -= uint32_t(current.left);
     current.left = 0;
   }
   // Prefixes and the instruction after them, from the prefix op with IP

@@ -597,14 +597,13 @@ done:
 
 inline void CpuCore::run(int32_t n) {
   RunState& r = current;
+  instructions += uint32_t(n);
   r.left = n;
-  r.cut = 0;
-  // Counted however the block ends (a service may throw).
+  // The rest is taken off however the block ends (a service may throw).
   struct Count {
     CpuCore& core;
-    int32_t n;
-    ~Count() { core.instructions += uint32_t(n - core.current.cut - core.current.left); }
-  } count{*this, n};
+    ~Count() { core.instructions -= uint32_t(core.current.left); }
+  } count{*this};
   uint16_t at = ip;
   if (code) {
     do {
@@ -628,12 +627,18 @@ void CpuCore::step() {
 }
 
 void CpuCore::run_to_return() {
-  constexpr uint64_t kMask = Cpu::kPollInterval - 1;
   while (!current.returned) {
     if (flags.get(flag::tf)) step();
-    else run(int32_t(Cpu::kPollInterval - (instructions & kMask)));
-    if ((instructions & kMask) == 0) callout([this] { cpu.poll(); });
+    else run(instructions < next_poll ? int32_t(next_poll - instructions) : 1);
+    if (instructions >= next_poll) poll();
   }
+}
+
+// Once for each multiple of the interval, at the first block end on or
+// after it (a block ends on it unless a nested run has already polled).
+void CpuCore::poll() {
+  next_poll = (instructions | (Cpu::kPollInterval - 1)) + 1;
+  callout([this] { cpu.poll(); });
 }
 
 }  // namespace zrk

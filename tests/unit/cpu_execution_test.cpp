@@ -400,6 +400,31 @@ TEST_F(CpuTest, ServiceMayRunNestedCodeOnTheCallersStack) {
   EXPECT_FALSE(cpu.running());
 }
 
+// The nested run throws out of its own service; the service that started
+// it catches that, and the outer run carries on from its own state.
+TEST_F(CpuTest, NestedRunEndedByAnErrorLeavesTheOuterRunIntact) {
+  load(0x400, {0xB8, 0x99, 0x00,   // mov ax, 99h
+               0xCD, 0x62,         // int 62h: throws
+               0xCB});
+  cpu.set_interrupt_service(0x62, [](Registers&) { throw std::runtime_error("inner"); });
+  cpu.set_interrupt_service(0x61, [&](Registers& r) {
+    Registers inner = r;
+    EXPECT_THROW(cpu.call_far(kCode, 0x400, inner), std::runtime_error);
+    EXPECT_TRUE(cpu.running());
+    r.cx = 0x77;
+  });
+  load(0, {0xBB, 0x22, 0x11,   // mov bx, 1122h
+           0xCD, 0x61,         // int 61h
+           0x43,               // inc bx
+           0xCB});
+  Registers r = call(0);
+  EXPECT_EQ(r.ax, 0);
+  EXPECT_EQ(r.cx, 0x77);
+  EXPECT_EQ(r.bx, 0x1123);
+  EXPECT_EQ(r.sp, 0xFFFE);
+  EXPECT_FALSE(cpu.running());
+}
+
 TEST_F(CpuTest, CodeRecursingThroughAServiceStopsAtTheNestingLimit) {
   int calls = 0;
   cpu.set_interrupt_service(0x61, [&](Registers& r) {
@@ -445,6 +470,30 @@ TEST_F(CpuTest, PollComesAtEachMultipleOfThePollInterval) {
   for (int i = 0; i < 3; ++i) call(0);
   const uint64_t after = cpu.instructions();
   EXPECT_EQ(after - before, 3 * (1 + 65536 + 2));  // with RETF and the return stub
+  ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
+  for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
+  cpu.set_poll_hook(nullptr);
+}
+
+// Instructions of nested runs count towards the same interval: each
+// multiple is polled once, on the instruction that reaches it.
+TEST_F(CpuTest, PollComesAtEachMultipleAlsoAcrossNestedRuns) {
+  std::vector<uint64_t> at;
+  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
+  load(0x400, {0x90, 0xCB});  // nop; retf
+  cpu.set_interrupt_service(0x61, [&](Registers& r) {
+    Registers inner = r;
+    cpu.call_far(kCode, 0x400, inner);
+  });
+  load(0, {0xB9, 0x00, 0x00,   // mov cx, 0 (65536 times round)
+           0xCD, 0x61,         // int 61h
+           0xE2, 0xFC,         // loop
+           0xCB});
+  const uint64_t before = cpu.instructions();
+  call(0);
+  const uint64_t after = cpu.instructions();
+  // int, its stub, loop, and the nested nop, retf and return stub
+  EXPECT_EQ(after - before, 1 + 65536 * 6 + 2);
   ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
   for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
   cpu.set_poll_hook(nullptr);
