@@ -29,43 +29,6 @@ void CpuCore::load(const Registers& r) {
   ip = r.ip;
 }
 
-// Field by field (a table of member pointers would not be unrolled).
-void CpuCore::load_entry(const Registers& r) {
-  reg[AX] = r.ax;
-  reg[CX] = r.cx;
-  reg[DX] = r.dx;
-  reg[BX] = r.bx;
-  reg[SP] = r.sp;
-  reg[BP] = r.bp;
-  reg[SI] = r.si;
-  reg[DI] = r.di;
-  overridden = false;
-  set_sreg(ES, r.es);
-  set_sreg(SS, r.ss);
-  set_sreg(DS, r.ds);
-  flags.load(r.flags);
-  // A service or the poll hook may have set TF: it acts from the next
-  // instruction, which the run loop single-steps.
-  if (flags.get(flag::tf)) end_block();
-}
-
-void CpuCore::store(Registers& r) {
-  r.ax = reg[AX];
-  r.cx = reg[CX];
-  r.dx = reg[DX];
-  r.bx = reg[BX];
-  r.sp = reg[SP];
-  r.bp = reg[BP];
-  r.si = reg[SI];
-  r.di = reg[DI];
-  r.es = sreg[ES];
-  r.cs = sreg[CS];
-  r.ss = sreg[SS];
-  r.ds = sreg[DS];
-  r.ip = ip;
-  r.flags = flags.word();
-}
-
 void CpuCore::set_flags_word(uint16_t v) {
   flags.load(uint16_t((v & kWritableFlags) | flag::fixed_ones));
   if (flags.get(flag::tf)) end_block();
@@ -75,16 +38,14 @@ void CpuCore::interrupt(uint8_t vector) {
   push(flags.word());
   flags.set(flag::intr, false);
   flags.set(flag::tf, false);
-  push(sreg[CS]);
-  push(ip);
+  push_far(sreg[CS], ip);
   const FarPointer handler = pc.vector(vector);
   ip = handler.offset;
   set_sreg(CS, handler.segment);
 }
 
 void CpuCore::iret() {
-  ip = pop();
-  set_sreg(CS, pop());
+  ip = pop_far();
   set_flags_word(pop());
 }
 
@@ -114,8 +75,7 @@ bool CpuCore::service_trap() {
     iret();
     service = &cpu.interrupt_services_[off >> 2];
   } else if (off >= routines && off < rom::routine_stub(rom::Routine(rom::kRoutines))) {
-    ip = pop();
-    set_sreg(CS, pop());
+    ip = pop_far();
     service = &cpu.routine_services_[(off - routines) >> 2];
   } else if (off >= handlers && off < rom::handler_stub(rom::Handler(rom::kHandlers))) {
     iret();
@@ -236,10 +196,8 @@ void Cpu::run_from(Registers& r, uint16_t segment, uint16_t offset, Enter&& ente
 }
 
 void Cpu::call_far(uint16_t segment, uint16_t offset, Registers& r) {
-  run_from(r, segment, offset, [](CpuCore& core) {
-    core.push(rom::segment);
-    core.push(rom::return_stub);
-  });
+  run_from(r, segment, offset,
+           [](CpuCore& core) { core.push_far(rom::segment, rom::return_stub); });
 }
 
 void Cpu::interrupt(uint8_t vector, Registers& r) {
@@ -261,8 +219,7 @@ void Cpu::call_handler(uint16_t seg, uint16_t off, Registers& r) {
   run_from(r, seg, off, [](CpuCore& core) {
     // The handler's IRET returns to the return stub.
     core.push(core.flags.word());
-    core.push(rom::segment);
-    core.push(rom::return_stub);
+    core.push_far(rom::segment, rom::return_stub);
     core.flags.set(flag::intr, false);
     core.flags.set(flag::tf, false);
   });

@@ -106,8 +106,8 @@ struct CpuCore {
 
   // --- moving the state in and out ---------------------------------------
   void load(const Registers& r);
-  void load_entry(const Registers& r);  // all but CS:IP
-  void store(Registers& r);
+  inline void load_entry(const Registers& r);  // all but CS:IP
+  inline void store(Registers& r);
   // Runs f (a service, the poll hook) with the registers in cpu.regs,
   // and carries on from what it leaves there, in a new block.
   template <class F>
@@ -142,10 +142,13 @@ struct CpuCore {
   // or calls the service; false elsewhere.
   bool trap() {
     if (base[CS] + uint16_t(ip - 1) != kReturnStub || bus.plain()) return service_trap();
+    return_reached();
+    return true;
+  }
+  void return_reached() {
     current.returned = true;
     current.trapped = true;
     end_block();
-    return true;
   }
   static constexpr uint32_t kReturnStub = linear(rom::segment, rom::return_stub);
   bool service_trap();
@@ -260,6 +263,26 @@ struct CpuCore {
     reg[SP] = uint16_t(reg[SP] + 2);
     return v;
   }
+  // A far return address as CALL FAR pushes it (segment, then offset) and
+  // RETF pops it (in one read when the four bytes lie in a direct stack
+  // segment without wrapping), setting CS and giving the offset.
+  void push_far(uint16_t segment, uint16_t offset) {
+    push(segment);
+    push(offset);
+  }
+  uint16_t pop_far() {
+    const uint16_t sp = reg[SP];
+    if (sp > 0xFFFC || !CpuBus::direct_segment(base[SS])) [[unlikely]] {
+      const uint16_t offset = pop();
+      set_sreg(CS, pop());
+      return offset;
+    }
+    uint32_t v;
+    std::memcpy(&v, bus.segment(base[SS]) + sp, 4);
+    reg[SP] = uint16_t(sp + 4);
+    set_sreg(CS, uint16_t(v >> 16));
+    return uint16_t(v);
+  }
 
   // --- control -----------------------------------------------------------
   void interrupt(uint8_t vector);
@@ -280,5 +303,42 @@ struct CpuCore {
   // --- string instructions (cpu_string.cpp) -------------------------------
   void string_op(uint8_t op);
 };
+
+// Field by field (a table of member pointers would not be unrolled).
+[[gnu::always_inline]] inline void CpuCore::load_entry(const Registers& r) {
+  reg[AX] = r.ax;
+  reg[CX] = r.cx;
+  reg[DX] = r.dx;
+  reg[BX] = r.bx;
+  reg[SP] = r.sp;
+  reg[BP] = r.bp;
+  reg[SI] = r.si;
+  reg[DI] = r.di;
+  overridden = false;
+  set_sreg(ES, r.es);
+  set_sreg(SS, r.ss);
+  set_sreg(DS, r.ds);
+  flags.load(r.flags);
+  // A service or the poll hook may have set TF: it acts from the next
+  // instruction, which the run loop single-steps.
+  if (flags.get(flag::tf)) end_block();
+}
+
+[[gnu::always_inline]] inline void CpuCore::store(Registers& r) {
+  r.ax = reg[AX];
+  r.cx = reg[CX];
+  r.dx = reg[DX];
+  r.bx = reg[BX];
+  r.sp = reg[SP];
+  r.bp = reg[BP];
+  r.si = reg[SI];
+  r.di = reg[DI];
+  r.es = sreg[ES];
+  r.cs = sreg[CS];
+  r.ss = sreg[SS];
+  r.ds = sreg[DS];
+  r.ip = ip;
+  r.flags = flags.word();
+}
 
 }  // namespace zrk

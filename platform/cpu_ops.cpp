@@ -289,8 +289,7 @@ template <bool D, bool W>
     }
     case 3: {
       if (!o.m->mem()) return ip;
-      c.push(c.sreg[C::CS]);
-      c.push(ip);
+      c.push_far(c.sreg[C::CS], ip);
       const uint16_t target = c.bus.read16(o.seg, o.off);
       c.set_sreg(C::CS, c.bus.read16(o.seg, uint16_t(o.off + 2)));
       return target;
@@ -394,8 +393,7 @@ template <bool D>
 [[gnu::noinline]] uint16_t call_far(C& c, uint16_t ip) {
   if (checked<D>(c.base[C::SS])) return call_far<false>(c, ip);
   const uint16_t off = c.fetch16<D>(ip), seg = c.fetch16<D>(ip);
-  c.push<D>(c.sreg[C::CS]);
-  c.push<D>(ip);
+  c.push_far(c.sreg[C::CS], ip);
   c.set_sreg(C::CS, seg);
   return off;
 }
@@ -408,11 +406,9 @@ template <bool D, bool IMM>
   return target;
 }
 template <bool D, bool IMM>
-[[gnu::noinline]] uint16_t ret_far(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return ret_far<false, IMM>(c, ip);
+uint16_t ret_far(C& c, uint16_t ip) {
   const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
-  const uint16_t target = c.pop<D>();
-  c.set_sreg(C::CS, c.pop<D>());
+  const uint16_t target = c.pop_far();
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
   return target;
 }
@@ -450,8 +446,12 @@ template <uint8_t P>
 uint16_t prefix(C& c, uint16_t ip) { return c.prefixed(P, ip); }
 // F1h: a trap in the ROM, else the 8086's second LOCK prefix.
 uint16_t trap_or_lock(C& c, uint16_t ip) {
+  if (c.base[C::CS] + uint16_t(ip - 1) == C::kReturnStub && !c.bus.plain()) [[likely]] {
+    c.return_reached();
+    return ip;
+  }
   c.ip = ip;
-  if (c.trap()) return c.ip;
+  if (c.service_trap()) return c.ip;
   return c.prefixed(0xF0, ip);
 }
 
