@@ -1,7 +1,9 @@
 // Value: the result of every evaluation.
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zrk {
 
@@ -21,10 +23,19 @@ struct Value {
   int32_t integer;    // Integer
   Real real;          // RealNumber
 
-  static Value of_int(int32_t i) { Value v{}; v.kind = Integer; v.integer = i; return v; }
+  // Numbers are put together as the two words they are returned in, every
+  // padding byte zero.
+  static Value of_words(uint64_t low, uint64_t high) {
+    const uint64_t words[2] = {low, high};
+    Value v;
+    std::memcpy(&v, words, sizeof v);
+    return v;
+  }
+  static Value of_int(int32_t i) { return of_words(uint64_t(uint32_t(i)) << 32 | Integer, 0); }
   static Value of_real(Real r) {
     assert(r.exponent != 0 && (r.mantissa & 0x80000000u));  // a real is never zero
-    Value v{}; v.kind = RealNumber; v.real = r; return v;
+    return of_words(RealNumber,
+                    r.mantissa | uint64_t(r.exponent) << 32 | uint64_t(r.negative) << 40);
   }
   static Value of_string(uint16_t addr, uint8_t len) {
     Value v{}; v.kind = String; v.str_addr = addr; v.str_len = len; return v;
@@ -36,6 +47,8 @@ struct Value {
 };
 
 static_assert(sizeof(Value) == 16);
+static_assert(offsetof(Value, integer) == 4 && offsetof(Value, real) == 8 &&
+              offsetof(Real, exponent) == 4 && offsetof(Real, negative) == 5);
 
 // Memory format: 5 bytes, mantissa LSB first, sign in bit 7 of byte 3,
 // exponent in byte 4; exponent byte 0 holds an integer in bytes 0-3.

@@ -74,7 +74,10 @@ Value real_add(Real a, Real b) {
   return a.exponent <= b.exponent ? aligned_sum(a, b) : aligned_sum(b, a);
 }
 
-Value real_subtract(Real a, Real b) { return real_add(a, negated(b)); }
+Value real_subtract(Real a, Real b) {
+  b = negated(b);
+  return a.exponent <= b.exponent ? aligned_sum(a, b) : aligned_sum(b, a);
+}
 
 Value real_multiply(Real a, Real b) {
   uint64_t product = uint64_t(a.mantissa) * b.mantissa;

@@ -329,6 +329,11 @@ Value eval_factor_string(Interp& in) {
 
 Value apply_operator(Interp& in, int code, const Value& a, const Value& b) {
   (void)in;
+  // A real and an integer other than 0 meet as two reals.
+  if (kFastPaths && !(a.is_int() && b.is_int()) && kRealOperations[code]) {
+    const Value x = to_real(a), y = to_real(b);
+    if (x.is_real() && y.is_real()) return kRealOperations[code](x.real, y.real);
+  }
   if (a.is_int() && b.is_int()) {
     int32_t x = a.integer, y = b.integer;
     int32_t r;

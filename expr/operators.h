@@ -130,11 +130,32 @@ inline bool compare_result(int code, int order) {
   }
 }
 
-// The real operation of each arithmetic operator code (nullptr: none).
+// The relation with code between two reals, as a truth value.
+template <uint8_t kCode>
+Value real_relation(Real a, Real b) {
+  return Value::of_int(compare_result(kCode, real_compare(a, b)) ? -1 : 0);
+}
+
+// The operator with code on two reals (nullptr: the integer operators and
+// "^", which take apply_operator's path).
 using RealOperation = Value (*)(Real, Real);
 inline constexpr RealOperation kRealOperations[16] = {
-    nullptr, nullptr, nullptr,       nullptr,  nullptr, nullptr,       nullptr, nullptr,
-    nullptr, nullptr, real_multiply, real_add, nullptr, real_subtract, nullptr, real_divide,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    real_relation<kOpLessEqual>,
+    real_relation<kOpNotEqual>,
+    real_relation<kOpGreaterEqual>,
+    real_relation<kOpLess>,
+    real_relation<kOpEqual>,
+    real_multiply,
+    real_add,
+    real_relation<kOpGreater>,
+    real_subtract,
+    nullptr,
+    real_divide,
 };
 
 // Applies the operator to two numbers: in place when the integer form

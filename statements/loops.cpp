@@ -14,17 +14,11 @@ namespace {
 
 // A ForFrame value: the five number bytes, then the control variable's type.
 void put_frame_value(Interp& in, uint16_t at, const Value& v, uint8_t type) {
-  uint8_t bytes[5];
-  pack_real(v, bytes);
-  for (uint16_t i = 0; i < 5; ++i) in.ws[at + i] = bytes[i];
-  in.ws[at + 5] = type;
+  store_real(in, at, v);
+  in.ws[uint16_t(at + 5)] = type;
 }
 
-Value frame_value(const Interp& in, uint16_t at) {
-  uint8_t bytes[5];
-  for (uint16_t i = 0; i < 5; ++i) bytes[i] = in.ws[at + i];
-  return unpack_real(bytes);
-}
+Value frame_value(const Interp& in, uint16_t at) { return load_real(in, at); }
 
 // Adds the step to the control variable; true when the loop has ended.
 bool step_control_variable(Interp& in, uint16_t f) {
