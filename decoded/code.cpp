@@ -32,9 +32,10 @@ enum Op : uint8_t {
   Element,       // a fused element's value
   Pend,          // the value waits as a pending number
   PendString,    // the value waits as a pending string (with code)
+  HoldString,    // the same, or held where it lies (k set and it lies in the heap)
   Concatenate, CompareStrings,
   Negate, Not, Numeric, Len, Asc, Chr,
-  Left, Right, Mid,  // with the string pending
+  Left, Right, Mid,  // with the string held or pending
   MidPosition, MidCount,  // MID$ with a count: the position held while it is read
   ElementBegin, ElementNext, ElementIndex, ElementLoad, ElementAddress,
   ElementRefAddress,  // a fused element's address
@@ -97,6 +98,13 @@ struct Emitter {
     for (uint8_t s = 0; s < n->count; ++s) e->subscript[s] = n->kids[s]->addr;
     return e;
   }
+  void hold_string(bool holds, uint8_t code) {
+    Instr i{};
+    i.op = HoldString;
+    i.code = code;
+    i.k = holds;
+    push(i, false);
+  }
   void emit(const Node* n);
   void chain(const Node* n);
   void indirect_operands(const Node* n);
@@ -142,7 +150,7 @@ void Emitter::emit(const Node* n) {
     case Kind::Right:
     case Kind::Mid:
       emit(n->kids[0]);
-      step(PendString, false);
+      hold_string(n->holds, 0);
       emit(n->kids[1]);
       if (n->kind == Kind::Mid && n->count == 3) {
         step(MidPosition, false);
@@ -226,7 +234,8 @@ void Emitter::chain(const Node* n) {
     // Power and "/" give reals: never on the integer steps.
     const bool integer_op = term.code != kOpPower && term.code != kOpDivide;
     if (term.string) {
-      step(PendString, false, term.code);
+      if (term.code == kOpAdd) hold_string(term.holds, term.code);
+      else step(PendString, false, term.code);
       emit(right);
       step(term.code == kOpAdd ? Concatenate : CompareStrings, false, term.code);
       continue;
@@ -285,10 +294,11 @@ bool fits(const std::vector<Instr>& code) {
   for (const Instr& i : code) {
     if (i.op == ElementBegin && ++elements > kMaxSubscripting) return false;
     if (i.op == ElementLoad || i.op == ElementAddress) --elements;
-    if ((i.op == Hold || i.op == MidPosition) && ++held > kMaxHeld) return false;
-    if (i.op == IndirectOffset || i.op == MidCount || i.op == StringOf ||
-        (i.op == TargetIndirect && i.code == 2))
+    if ((i.op == Hold || i.op == MidPosition || i.op == HoldString) && ++held > kMaxHeld) return false;
+    if (i.op == IndirectOffset || i.op == StringOf || i.op == Concatenate || i.op == Left ||
+        i.op == Right || i.op == Mid || (i.op == TargetIndirect && i.code == 2))
       --held;
+    if (i.op == MidCount) held -= 2;
   }
   return true;
 }
@@ -521,6 +531,20 @@ struct Frame {
   uint32_t bases[kMaxHeld];
 };
 
+// A string waiting as a HoldString step left it: held where it lies (its
+// address and length under kHeldString) or, as 0, pushed.
+constexpr uint32_t kHeldString = 1u << 24;
+
+inline uint32_t hold(Interp& in, const Value& s, bool may_hold, uint8_t code) {
+  if (may_hold && lies_in_heap(in, s)) return kHeldString | uint32_t(s.str_len) << 16 | s.str_addr;
+  push_pending_string(in, s, code);
+  return 0;
+}
+
+inline Value held_string(Interp& in, uint32_t held) {
+  return held ? Value::of_string(uint16_t(held), uint8_t(held >> 16)) : pop_pending(in);
+}
+
 // General steps: the value is a Value in acc.
 #define NEXT_G goto *kG[(++pc)->op]
 #define G_OPERANDS_P(C) \
@@ -544,7 +568,7 @@ struct Frame {
   static const void* const kG[] = {
       &&g_bad, &&g_bad, &&g_End,
       &&g_Constant, &&g_IntVar, &&g_RealVar, &&g_StringVar, &&g_StringLiteral,
-      &&g_Element, &&g_Pend, &&g_PendString, &&g_Concatenate, &&g_CompareStrings,
+      &&g_Element, &&g_Pend, &&g_PendString, &&g_HoldString, &&g_Concatenate, &&g_CompareStrings,
       &&g_Negate, &&g_Not, &&g_Numeric, &&g_Len, &&g_Asc, &&g_Chr,
       &&g_Left, &&g_Right, &&g_Mid, &&g_MidPosition, &&g_MidCount,
       &&g_ElementBegin, &&g_ElementNext, &&g_ElementIndex, &&g_ElementLoad, &&g_ElementAddress,
@@ -571,7 +595,8 @@ struct Frame {
       put_number_at(in, in.sp, acc);
       NEXT_G;
     g_PendString: push_pending_string(in, acc, pc->code); NEXT_G;
-    g_Concatenate: acc = finish_concatenation(in, acc); NEXT_G;
+    g_HoldString: f.bases[f.held++] = hold(in, acc, pc->k != 0, pc->code); NEXT_G;
+    g_Concatenate: acc = join(in, held_string(in, f.bases[--f.held]), acc); NEXT_G;
     g_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_G;
     g_Negate:
       if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
@@ -582,13 +607,26 @@ struct Frame {
     g_Len: acc = Value::of_int(acc.str_len); NEXT_G;
     g_Asc: acc = asc_of(in, acc); NEXT_G;
     g_Chr: acc = chr_of(in, integer(acc)); NEXT_G;
-    g_Left: acc = left_of_pending(in, uint8_t(integer(acc))); NEXT_G;
-    g_Right: acc = right_of_pending(in, uint8_t(integer(acc))); NEXT_G;
-    g_Mid: acc = mid_of_pending(in, uint8_t(integer(acc))); NEXT_G;
+    g_Left: {
+      const uint8_t n = uint8_t(integer(acc));
+      acc = left_of(in, held_string(in, f.bases[--f.held]), n);
+      NEXT_G;
+    }
+    g_Right: {
+      const uint8_t n = uint8_t(integer(acc));
+      acc = right_of(in, held_string(in, f.bases[--f.held]), n);
+      NEXT_G;
+    }
+    g_Mid: {
+      const uint8_t p = uint8_t(integer(acc));
+      acc = mid_of(in, held_string(in, f.bases[--f.held]), p);
+      NEXT_G;
+    }
     g_MidPosition: f.bases[f.held++] = uint8_t(integer(acc)); NEXT_G;
     g_MidCount: {
+      const uint8_t n = uint8_t(integer(acc));
       const uint8_t p = uint8_t(f.bases[--f.held]);
-      acc = mid_of_pending(in, p, uint8_t(integer(acc)));
+      acc = mid_of(in, held_string(in, f.bases[--f.held]), p, n);
       NEXT_G;
     }
     g_ElementRefAddress: acc = Value::of_int(element_at(in, *pc->element)); NEXT_G;
@@ -676,7 +714,7 @@ struct Frame {
   static const void* const kI[] = {
       &&i_bad, &&i_bad, &&i_End,
       &&i_Constant, &&i_IntVar, &&i_bad, &&i_bad, &&i_bad,
-      &&i_Element, &&i_Pend, &&i_bad, &&i_bad, &&i_bad,
+      &&i_Element, &&i_Pend, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
       &&i_Negate, &&i_Not, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
       &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
       &&i_ElementBegin, &&i_ElementNext, &&i_ElementIndex, &&i_ElementLoad, &&i_ElementAddress,

@@ -11,6 +11,7 @@
 #include "expr/mathfn.h"
 #include "expr/number_text.h"
 #include "expr/operators.h"
+#include "expr/pending.h"
 #include "memory/variables.h"
 #include "platform/memory_watch.h"
 #include "core/tokens.h"
@@ -64,6 +65,12 @@ class Decoder {
   }
   void skip_spaces(uint16_t& p) {
     while (at(p) == ' ') ++p;
+  }
+  bool runs_no_program_marking(uint16_t p) {
+    uint16_t read;
+    const bool no_program = runs_no_program(in_.ws, p, &read);
+    watch_.mark(p, read);
+    return no_program;
   }
 
   template <typename T>
@@ -206,11 +213,12 @@ Node* Decoder::chain(uint16_t& p, uint8_t lowest, bool callouts) {
     p = q;
     if (op.level < lowest || op.level > highest) break;
     if (count == 128) throw Cannot{};
-    Term t{op.code, op.level, 0, string};
+    Term t{op.code, op.level, 0, string, false};
     if (string) {
       if (op.level == kLevelAdd) {
         if (op.code != kOpAdd) break;
         p = uint16_t(q + 1);
+        t.holds = runs_no_program_marking(p);
         rights[count] = chain(p, kLevelMultiply, callouts);
         if (!rights[count]->string) throw Cannot{};
         t.highest = kLevelAdd;
@@ -430,6 +438,7 @@ Node* Decoder::bracketed_arguments(Node* n, uint16_t& p, int count, bool first_s
     if (i + 1 < count) {
       if (c != ',') throw Cannot{};
       ++p;
+      if (i == 0 && first_string) n->holds = runs_no_program_marking(p);
     } else if (c == ',' && n->kind == Kind::Mid && count == 2) {
       ++p;
       n->kids[2] = numeric_chain(p, false);

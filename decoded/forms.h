@@ -44,6 +44,7 @@ struct Term {
   uint8_t level;
   uint8_t highest;  // the highest level a later operator of the chain may have
   bool string;      // the left operand is a string
+  bool holds;       // "+": the left string need not be pushed when it lies in the heap
 };
 
 struct Node {
@@ -52,6 +53,7 @@ struct Node {
   uint8_t count;  // Chain: terms; Element: subscripts; Mid: 2 or 3 arguments
   bool callout;   // a FnCall is inside: the text may change while it runs
   bool string;    // the result is a string (as decoded; a FnCall can surprise)
+  bool holds;     // Left, Right, Mid: the string need not be pushed when it lies in the heap
   uint16_t pending;  // the most bytes it leaves pending on the control stack at once
   uint16_t addr;  // variables and arrays: value address; FnCall: text after the token
   Value value;    // Constant

@@ -83,7 +83,9 @@ Value chain(Run& r, const Node* n) {
   for (int i = 0; i < n->count; ++i) {
     const Term& t = n->terms[i];
     const Node* right = n->kids[i + 1];
-    if (t.string) {
+    if (t.holds && lies_in_heap(in, left)) {
+      left = join(in, left, node(r, right));
+    } else if (t.string) {
       push_pending_string(in, left, t.code);
       const Value v = node(r, right);
       left = t.code == kOpAdd ? finish_concatenation(in, v) : finish_string_compare(in, v, t.code);
@@ -126,10 +128,16 @@ uint16_t indirect_address(Run& r, const Node* n) {
   return uint16_t(a + uint32_t(integer(node(r, n->kids[1]))));
 }
 
-// The string of LEFT$, RIGHT$ or MID$ left pending; its count or position.
-uint8_t string_and_count(Run& r, const Node* n) {
-  push_pending_string(r.in, node(r, n->kids[0]));
-  return uint8_t(integer(node(r, n->kids[1])));
+// The string of LEFT$, RIGHT$ or MID$, held where it lies or left pending
+// (then not a string); its count or position.
+Value string_and_count(Run& r, const Node* n, uint8_t& count) {
+  Value s = node(r, n->kids[0]);
+  if (!n->holds || !lies_in_heap(r.in, s)) {
+    push_pending_string(r.in, s);
+    s = Value::of_int(0);
+  }
+  count = uint8_t(integer(node(r, n->kids[1])));
+  return s;
 }
 
 }  // namespace
@@ -163,12 +171,16 @@ Value node(Run& r, const Node* n) {
     case Kind::Len: return Value::of_int(node(r, n->kids[0]).str_len);
     case Kind::Asc: return asc_of(in, node(r, n->kids[0]));
     case Kind::Chr: return chr_of(in, integer(node(r, n->kids[0])));
-    case Kind::Left: return left_of_pending(in, string_and_count(r, n));
-    case Kind::Right: return right_of_pending(in, string_and_count(r, n));
+    case Kind::Left:
+    case Kind::Right:
     case Kind::Mid: {
-      const uint8_t p = string_and_count(r, n);
-      const uint8_t count = n->count == 3 ? uint8_t(integer(node(r, n->kids[2]))) : 255;
-      return mid_of_pending(in, p, count);
+      uint8_t count;
+      const Value s = string_and_count(r, n, count);
+      if (n->kind == Kind::Left) return left_of(in, held_or_popped(in, s), count);
+      if (n->kind == Kind::Right) return right_of(in, held_or_popped(in, s), count);
+      const uint8_t p = count;
+      count = n->count == 3 ? uint8_t(integer(node(r, n->kids[2]))) : 255;
+      return mid_of(in, held_or_popped(in, s), p, count);
     }
     case Kind::Indirect: return load_value(in, VarRef{indirect_address(r, n), n->type});
     case Kind::Rnd: {

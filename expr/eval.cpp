@@ -39,9 +39,10 @@ namespace {
 
 Value eval_level(Interp& in, uint8_t lowest);
 
-// "+" after a string: the left string waits on the stack while a
-// multiplicative operand is read.
+// "+" after a string: the left string waits on the stack (or where it
+// lies, when nothing can change it) while a multiplicative operand is read.
 Value concatenate(Interp& in, const Value& left) {
+  if (holds_in_place(in, left, in.ptr)) return join(in, left, eval_level(in, kLevelMultiply));
   push_pending_string(in, left, kOpAdd);
   return finish_concatenation(in, eval_level(in, kLevelMultiply));
 }

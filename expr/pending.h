@@ -48,29 +48,58 @@ inline void push_pending_string(Interp& in, const Value& s, uint8_t code = 0) {
   in.sp = top;
 }
 
-inline uint8_t pending_length(const Interp& in) { return in.ws[in.sp]; }
+// Pops the pending string. Its value is its bytes where they lie, just
+// under the stack pointer, to be copied before anything is pushed again.
+inline Value pop_pending(Interp& in) {
+  const Value s = Value::of_string(uint16_t(in.sp + 2), in.ws[in.sp]);
+  in.sp = uint16_t(in.sp + 2 + s.str_len);
+  return s;
+}
 
-// Pops the pending string; its bytes [from, from + n) become the string in
-// the accumulator.
-inline Value pop_pending_slice(Interp& in, uint8_t from, uint8_t n) {
-  const uint16_t bytes = uint16_t(in.sp + 2);
-  copy_bytes(in, kAccumulator, uint16_t(bytes + from), n);
-  in.sp = uint16_t(bytes + pending_length(in));
+// Bytes [from, from + n) of s as the string in the accumulator.
+inline Value slice_to_accumulator(Interp& in, const Value& s, uint8_t from, uint8_t n) {
+  copy_bytes(in, kAccumulator, uint16_t(s.str_addr + from), n);
   return Value::of_string(kAccumulator, n);
 }
 
-inline Value pop_pending_string(Interp& in) { return pop_pending_slice(in, 0, pending_length(in)); }
+// A string that was held where it lies, or else (held not a string) the one popped.
+inline Value held_or_popped(Interp& in, const Value& held) {
+  return held.is_string() ? held : pop_pending(in);
+}
 
-// The left string pushed with code kOpAdd, then the right operand read: the
-// right string moves up in the accumulator and the left one goes in front.
-inline Value finish_concatenation(Interp& in, const Value& right) {
+inline Value pop_pending_string(Interp& in) {
+  const Value s = pop_pending(in);
+  return slice_to_accumulator(in, s, 0, s.str_len);
+}
+
+// A string need not wait on the stack while the text from p is evaluated
+// when it lies in the variable heap (above the fixed cells), and that text,
+// to the end of its statement, calls no FN, USR or EVAL: nothing else in
+// an expression writes there. The decoded forms ask once, with `read` set
+// to the bytes the answer depends on.
+bool runs_no_program(const Workspace& ws, uint16_t p, uint16_t* read = nullptr);
+inline bool lies_in_heap(const Interp& in, const Value& s) {
+  const uint32_t lomem = in.word(cell::lomem);
+  return s.str_addr >= cell::fkey_area && s.str_addr >= lomem &&
+         uint32_t(s.str_addr) + s.str_len <= in.word(cell::free_ptr);
+}
+inline bool holds_in_place(Interp& in, const Value& s, uint16_t p) {
+  return lies_in_heap(in, s) && runs_no_program(in.ws, p);
+}
+
+// left + right in the accumulator: the right string moves up to follow
+// where the left one goes, then the left one is copied in front.
+inline Value join(Interp& in, const Value& left, const Value& right) {
   if (!right.is_string()) raise_error(kTypeMismatch);
-  const uint8_t left = pending_length(in);
-  if (left + right.str_len > 255) raise_error(kStringTooLong);
-  copy_bytes(in, uint16_t(kAccumulator + left), right.str_addr, right.str_len);
-  copy_bytes(in, kAccumulator, uint16_t(in.sp + 2), left);
-  in.sp = uint16_t(in.sp + 2 + left);
-  return Value::of_string(kAccumulator, uint8_t(left + right.str_len));
+  if (left.str_len + right.str_len > 255) raise_error(kStringTooLong);
+  copy_bytes(in, uint16_t(kAccumulator + left.str_len), right.str_addr, right.str_len);
+  copy_bytes(in, kAccumulator, left.str_addr, left.str_len);
+  return Value::of_string(kAccumulator, uint8_t(left.str_len + right.str_len));
+}
+
+// The left string pushed with code kOpAdd, then the right operand read.
+inline Value finish_concatenation(Interp& in, const Value& right) {
+  return join(in, pop_pending(in), right);
 }
 
 }  // namespace zrk

@@ -15,38 +15,49 @@ namespace {
 
 Value accumulator_string(uint8_t length) { return Value::of_string(kAccumulator, length); }
 
-// The first two arguments of LEFT$(, RIGHT$( and MID$(: the string left
-// pending, the count or position modulo 256.
-uint8_t string_and_count(Interp& in) {
-  Value s = eval_string(in);
+// The first two arguments of LEFT$(, RIGHT$( and MID$(: the string, held
+// where it lies or left pending, and the count or position modulo 256.
+struct StringAndCount {
+  Value held;  // not a string when the string is pending
+  uint8_t count;
+};
+
+StringAndCount string_and_count(Interp& in) {
+  StringAndCount a{eval_string(in), 0};
   expect_comma(in);
-  push_pending_string(in, s);
-  return uint8_t(eval_integer(in));
+  if (!holds_in_place(in, a.held, in.ptr)) {
+    push_pending_string(in, a.held);
+    a.held = Value::of_int(0);
+  }
+  a.count = uint8_t(eval_integer(in));
+  return a;
 }
 
 }  // namespace
 
 Value left_function(Interp& in) {
-  const Value s = left_of_pending(in, string_and_count(in));
+  const StringAndCount a = string_and_count(in);
+  const Value s = left_of(in, held_or_popped(in, a.held), a.count);
   expect_close_bracket(in);
   return s;
 }
 
 Value right_function(Interp& in) {
-  const Value s = right_of_pending(in, string_and_count(in));
+  const StringAndCount a = string_and_count(in);
+  const Value s = right_of(in, held_or_popped(in, a.held), a.count);
   expect_close_bracket(in);
   return s;
 }
 
-// The string stays pending while the count is read.
+// The string stays where it is while the count is read.
 Value mid_function(Interp& in) {
-  const uint8_t p = string_and_count(in);
+  const StringAndCount a = string_and_count(in);
   uint8_t n = 255;
   if (peek_char(in) == ',') {
     ++in.ptr;
     n = uint8_t(eval_integer(in));
   }
-  const Value s = mid_of_pending(in, p, n);
+  const Value s = mid_of(in, held_or_popped(in, a.held), a.count, n);
   expect_close_bracket(in);
   return s;
 }

@@ -21,23 +21,20 @@ Value str_function(Interp& in);      // STR$ x, STR$~ x
 Value val_function(Interp& in);      // VAL s
 Value eval_function(Interp& in);     // EVAL s
 
-// Their results from arguments already read. LEFT$, RIGHT$ and MID$ pop
-// their string, pending since its count or position was read, and copy
-// only the result's bytes into the accumulator.
-inline Value left_of_pending(Interp& in, uint8_t n) {
-  const uint8_t length = pending_length(in);
-  return pop_pending_slice(in, 0, n < length ? n : length);
+// Their results from arguments already read. LEFT$, RIGHT$ and MID$ copy
+// only the result's bytes of s (held where it lies, or popped from the
+// stack: pop_pending) into the accumulator.
+inline Value left_of(Interp& in, const Value& s, uint8_t n) {
+  return slice_to_accumulator(in, s, 0, n < s.str_len ? n : s.str_len);
 }
-inline Value right_of_pending(Interp& in, uint8_t n) {
-  const uint8_t length = pending_length(in);
-  return n < length ? pop_pending_slice(in, uint8_t(length - n), n) : pop_pending_slice(in, 0, length);
+inline Value right_of(Interp& in, const Value& s, uint8_t n) {
+  return n < s.str_len ? slice_to_accumulator(in, s, uint8_t(s.str_len - n), n) : left_of(in, s, n);
 }
 // MID$(s, p, n); n = 255 for MID$(s, p).
-inline Value mid_of_pending(Interp& in, uint8_t p, uint8_t n = 255) {
-  const uint8_t length = pending_length(in);
-  const uint8_t from = p == 0 ? 0 : p - 1 >= length ? length : uint8_t(p - 1);
-  const uint8_t rest = uint8_t(length - from);
-  return pop_pending_slice(in, from, n < rest ? n : rest);
+inline Value mid_of(Interp& in, const Value& s, uint8_t p, uint8_t n = 255) {
+  const uint8_t from = p == 0 ? 0 : p - 1 >= s.str_len ? s.str_len : uint8_t(p - 1);
+  const uint8_t rest = uint8_t(s.str_len - from);
+  return slice_to_accumulator(in, s, from, n < rest ? n : rest);
 }
 // INSTR of the pending string (popped) and b from position start (0-based).
 Value instr_of_pending(Interp& in, const Value& b, uint16_t start);
