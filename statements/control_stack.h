@@ -106,7 +106,7 @@ void restore_string_local_frame(Interp& in, VarRef ref);
 }
 
 // Saves a variable's current value in a LocalFrame.
-inline void push_local_frame(Interp& in, VarRef ref) {
+[[gnu::always_inline]] inline void push_local_frame(Interp& in, VarRef ref) {
   if (is_string_type(ref.type)) return push_string_local_frame(in, ref);
   stack_space_check(in);
   place_number_local_frame(in, ref);

@@ -317,12 +317,6 @@ bool is_plain_name(const Interp& in, uint16_t start, uint16_t end) {
 
 }  // namespace
 
-void set_to_zero(Interp& in, VarRef ref) {
-  if (ref.type == kTypeInteger) in.set_dword(ref.addr, 0);
-  else if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
-  else store_number(in, ref, Value::of_int(0));
-}
-
 void check_local_allowed(Interp& in) {
   uint16_t kind = top_frame_kind(in);
   if (kind != kFrameProc && kind != kFrameFn && kind != kFrameLocal) raise_error(kNotLocal);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "core/interp.h"
 #include "core/value.h"
+#include "core/workspace_map.h"
 #include "memory/variables.h"
 
 namespace zrk {
@@ -44,7 +45,11 @@ void return_value(Interp& in, Value v);
 // ("Not LOCAL"); a LocalFrame for each variable (push_local_frame); then
 // each variable set to 0 or the empty string.
 void check_local_allowed(Interp& in);
-void set_to_zero(Interp& in, VarRef ref);
+inline void set_to_zero(Interp& in, VarRef ref) {
+  if (ref.type == kTypeInteger) in.set_dword(ref.addr, 0);
+  else if (is_string_type(ref.type)) store_value(in, ref, Value::of_string(cell::string_accumulator, 0));
+  else store_number(in, ref, Value::of_int(0));
+}
 
 // PROC call from an ON ... PROC list: in.ptr just after the chosen PROC
 // token; the procedure returns to the end of the ON statement.
