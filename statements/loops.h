@@ -59,7 +59,7 @@ inline int integer_for_step(Interp& in, uint16_t f) {
 // addr) when integer_for_step can step it: 1 when the loop goes on (in.ptr
 // at its start), 0 when it has ended (its frame dropped). -1 leaves it to
 // next_frame and next_step, with nothing changed.
-inline int next_integer(Interp& in, bool named, uint16_t addr) {
+[[gnu::always_inline]] inline int next_integer(Interp& in, bool named, uint16_t addr) {
   const uint16_t f = in.sp;
   if (f == in.word(cell::himem) || in.word(f) != kFrameFor) return -1;
   if (named && in.word(uint16_t(f + frame::for_var)) != addr) return -1;
