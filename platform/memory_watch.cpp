@@ -1,6 +1,7 @@
 #include "platform/memory_watch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zrk {
@@ -23,19 +24,32 @@ void MemoryWatch::mark(uint16_t a, uint32_t n) {
 
 bool MemoryWatch::any_marked(uint16_t a, uint32_t n) const {
   if (!any_ || n == 0) return false;
-  const uint32_t end = uint32_t(a) + n;  // may pass &FFFF: the addresses wrap
-  for (uint32_t b = a; b < end;) {
-    const uint32_t page_end = std::min(end, (b & ~uint32_t(0xFF)) + 0x100);
-    if (pages_[(b >> 8) & 0xFF]) {
-      for (uint32_t c = b; c < page_end;) {
-        const uint32_t block_end = std::min(page_end, (c & ~uint32_t(0xF)) + 16);
-        if (blocks_[(c & 0xFFFF) >> kBlockBits])
-          for (uint32_t d = c; d < block_end; ++d)
-            if (marks_[d & 0xFFFF]) return true;
-        c = block_end;
+  const uint32_t end = uint32_t(a) + std::min(n, uint32_t(0x10000));
+  if (end <= 0x10000) return any_marked_within(a, end);
+  return any_marked_within(a, 0x10000) || any_marked_within(0, end - 0x10000);  // wraps
+}
+
+// [a, end) inside the segment: the flags of eight blocks read at once, the
+// marks of a marked block eight at a time (its edges masked to the range).
+bool MemoryWatch::any_marked_within(uint32_t a, uint32_t end) const {
+  const uint32_t last = (end - 1) >> kBlockBits;
+  for (uint32_t b = a >> kBlockBits; b <= last; b += 8) {
+    uint64_t flags;
+    std::memcpy(&flags, blocks_ + b, 8);  // past the last block: the spare, clear bytes
+    if (last - b < 7) flags &= ~uint64_t(0) >> 8 * (7 - (last - b));
+    while (flags != 0) {
+      const int bit = std::countr_zero(flags) & ~7;
+      flags &= ~(uint64_t(0xFF) << bit);
+      const uint32_t start = (b + uint32_t(bit >> 3)) << kBlockBits;
+      for (uint32_t half = start; half < start + 16; half += 8) {
+        const uint32_t below = a > half ? a - half : 0, above = half + 8 > end ? half + 8 - end : 0;
+        if (below + above >= 8) continue;  // none of the eight inside [a, end)
+        uint64_t marks;
+        std::memcpy(&marks, marks_ + half, 8);
+        // Little-endian: the bytes from below up to 8 - above.
+        if (marks << 8 * above >> 8 * (above + below) != 0) return true;
       }
     }
-    b = page_end;
   }
   return false;
 }

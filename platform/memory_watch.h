@@ -79,11 +79,12 @@ class MemoryWatch {
 
  private:
   [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* old, uint16_t v);
+  bool any_marked_within(uint32_t a, uint32_t end) const;
 
   static constexpr int kBlockBits = 4;
   static constexpr int kBlocks = 0x10000 >> kBlockBits;
   uint8_t marks_[0x10000];
-  uint8_t blocks_[kBlocks];  // per 16-byte block: any byte marked
+  uint8_t blocks_[kBlocks + 8];  // per 16-byte block: any byte marked; 8 spare, never set
   uint8_t pages_[0x100];     // per 256-byte page: any block marked
   bool any_ = false;
   uint32_t drops_ = 0;

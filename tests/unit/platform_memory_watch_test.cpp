@@ -154,6 +154,24 @@ TEST_F(MemoryWatchTest, RangesAreTestedAcrossBlocksPagesAndTheWrap) {
   EXPECT_FALSE(watch.any_marked(0xFFFF, 0x11));
 }
 
+// A range is marked exactly when one of its bytes is: ranges that start and
+// end at every offset inside and around marked 16-byte blocks.
+TEST_F(MemoryWatchTest, RangesAgreeWithTheirBytes) {
+  const uint16_t marks[] = {0x1237, 0x1240, 0x124F, 0x12FF, 0x1300, 0xFFF8};
+  for (uint16_t m : marks) watch.mark(m);
+  const uint16_t starts[] = {0x1200, 0x1230, 0x1260, 0x12F0, 0xFFE0};
+  for (uint16_t base : starts) {
+    for (uint32_t from = 0; from < 48; ++from) {
+      for (uint32_t n = 1; n <= 300; n += (n < 40 ? 1 : 37)) {
+        const uint16_t a = uint16_t(base + from);
+        bool any = false;
+        for (uint32_t i = 0; i < n; ++i) any |= watch.marked(uint16_t(a + i));
+        ASSERT_EQ(watch.any_marked(a, n), any) << std::hex << a << " +" << std::dec << n;
+      }
+    }
+  }
+}
+
 TEST_F(MemoryWatchTest, OutsideTheWorkspaceIsNotWatched) {
   watch.mark(0);
   pc->write8(kWorkspaceBase - 1, 1);
