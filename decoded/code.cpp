@@ -328,7 +328,8 @@ bool fits(const std::vector<Instr>& code) {
   in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
 }
 
-[[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
+// Out of line for the general steps, where the stores would not be inlined.
+[[gnu::noinline]] void put_number(Interp& in, const Value& v) {
   put_number_at(in, uint16_t(in.sp - kPendingNumberSize), v);
 }
 
@@ -591,8 +592,8 @@ inline Value held_string(Interp& in, uint32_t held) {
       acc = load_value(in, VarRef{element_at(in, *pc->element), pc->element->type});
       NEXT_G;
     g_Pend:
+      put_number(in, acc);
       in.sp = uint16_t(in.sp - kPendingNumberSize);
-      put_number_at(in, in.sp, acc);
       NEXT_G;
     g_PendString: push_pending_string(in, acc, pc->code); NEXT_G;
     g_HoldString: f.bases[f.held++] = hold(in, acc, pc->k != 0, pc->code); NEXT_G;

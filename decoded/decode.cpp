@@ -909,6 +909,12 @@ void Decoder::print(Statement& s, uint16_t p) {
   s.end = p;
 }
 
+// A lone constant or variable: quicker from its node than as code.
+bool is_leaf(const Node* n) {
+  return n->kind == Kind::Constant || n->kind == Kind::IntVar || n->kind == Kind::RealVar ||
+         n->kind == Kind::StringVar;
+}
+
 Statement* Decoder::statement() {
   Statement* s = make<Statement>();
   uint16_t p = start_;
@@ -955,7 +961,8 @@ Statement* Decoder::statement() {
   if (s->target.element) s->pending = std::max(s->pending, s->target.element->pending);
   if (s->target.indirect) s->pending = std::max(s->pending, s->target.indirect->pending);
   for (int i = 0; i < 3; ++i)
-    if (s->expr[i] && !s->expr[i]->callout) s->code[i] = compile(store_, s->expr[i]);
+    if (s->expr[i] && !s->expr[i]->callout && !is_leaf(s->expr[i]))
+      s->code[i] = compile(store_, s->expr[i]);
   if (s->target.element) s->target_code = compile(store_, s->target.element, true);
   if (s->kind == StatementKind::Let && !s->callout &&
       (s->target.type == kTypeInteger || s->target.type == kTypeReal || s->target.type == kTypeByte))
