@@ -365,7 +365,7 @@ bool fits(const std::vector<Instr>& code) {
 }
 
 // The operator on two numbers, as apply_in_place applies it; a real pair
-// goes straight to the real routine.
+// goes straight to the real routine, any other to the operator's own.
 template <uint8_t C>
 [[gnu::always_inline]] inline void apply(Interp& in, Value& l, const Value r) {
   if (l.is_int() && r.is_int()) {
@@ -378,7 +378,15 @@ template <uint8_t C>
     if constexpr ((C >= kOpLessEqual && C <= kOpEqual) || C == kOpGreater)
       return void(l = Value::of_int(compare_result(C, real_compare(l.real, r.real)) ? -1 : 0));
   }
-  l = apply_operator(in, C, l, r);
+  // The routine apply_operator takes for the operator, whatever the forms.
+  if constexpr (C == kOpAdd) l = num_add(l, r);
+  else if constexpr (C == kOpSubtract) l = num_subtract(l, r);
+  else if constexpr (C == kOpMultiply) l = num_multiply(l, r);
+  else if constexpr (C == kOpDivide) l = num_divide(l, r);
+  else if constexpr (C == kOpPower) l = power(l, r);
+  else if constexpr ((C >= kOpLessEqual && C <= kOpEqual) || C == kOpGreater)
+    l = Value::of_int(compare_result(C, num_compare(l, r)) ? -1 : 0);
+  else l = apply_operator(in, C, l, r);
 }
 
 // A subscript count that differs from the array's: the error the reads meet first.

@@ -630,7 +630,7 @@ Target Decoder::target(uint16_t& p, bool allow_array, bool allow_indirect) {
   skip_spaces(p);
   const uint8_t c = at(p);
   if (c == '?' || c == '!' || c == '$') {
-    if (!allow_indirect || c == '$') throw Cannot{};
+    if (!allow_indirect) throw Cannot{};
     ++p;
     Node* n = indirection(p, c);
     return Target{0, n->type, nullptr, n};

@@ -6,7 +6,7 @@
 60 S%=0:FOR I%=0 TO 15:S%=S%+B%?I%*(I% AND 3)+?(B%+I%):NEXT:PRINT S%
 70 T=0:FOR I%=0 TO 3:T=T+B%!(16+4*I%)/2+!(B%+16+4*I%):NEXT:PRINT T
 80 R=B%+2:FOR I%=1 TO 3:?(B%+32+I%)=R?I%+0.75:!(B%+36)=R!1-I%:PRINT ?(B%+32+I%);" ";B%!36:NEXT
-90 $(B%+40)="HELLO":FOR I%=1 TO 3:PRINT $(B%+40)+"!";LEN$(B%+40);" ";B%?(40+I%):?(B%+40+I%)=ASC"a"+I%:NEXT
+90 $(B%+40)="HELLO":FOR I%=1 TO 3:PRINT $(B%+40)+"!";LEN$(B%+40);" ";B%?(40+I%):?(B%+40+I%)=ASC"a"+I%:$(B%+50+I%)="W"+STR$I%:NEXT:PRINT $(B%+51)
 100 P%=PAGE:REPEAT P%=P%+1:UNTIL ?P%=ASC"Y" AND P%?1=ASC"%" AND P%?2=ASC"+" AND P%?3=ASC"5"
 110 Y%=0:FOR I%=1 TO 6
 120 Y%=Y%+5:IF I%=3 THEN ?(P%+3)=ASC"7"
