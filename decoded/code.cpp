@@ -23,34 +23,36 @@ Value not_of(const Value& v) { return Value::of_int(~(v.is_int() ? v.integer : t
 
 namespace {
 
-// The steps. A binary operator's step is kBinary + 16 * form + operator code,
-// the form saying where its right operand comes from.
-enum Op : uint8_t {
-  StartGeneral, StartInteger,  // the first step: which table the code runs from
-  End,
-  Constant, IntVar, RealVar, StringVar, StringLiteral,
-  Element,       // a fused element's value
-  Pend,          // the value waits as a pending number
-  PendString,    // the value waits as a pending string (with code)
-  HoldString,    // the same, or held where it lies (k set and it lies in the heap)
-  Concatenate, CompareStrings,
-  Negate, Not, Numeric, Len, Asc, Chr,
-  Left, Right, Mid,  // with the string held or pending
-  MidPosition, MidCount,  // MID$ with a count: the position held while it is read
-  ElementBegin, ElementNext, ElementIndex, ElementLoad, ElementAddress,
-  ElementRefAddress,  // a fused element's address
-  // An assignment: the target element's address kept, the value stored
-  // (code 1: at the kept address, else at addr).
-  TargetElement, SaveTarget, StoreInteger, StoreReal,
-  // Indirection: the value held (a base address), the value at an address
-  // (k: its type) or at the held one plus the value; an assignment's
-  // target so (code: 1 or 2 as the node's count), then a byte stored.
-  Hold, IndirectAt, IndirectOffset, TargetIndirect, StoreByte,
-  Rnd,  // k: 0 plain, 1 of the constant, 2 of the integer variable
-  Str, Val, StringOf,  // STR$ (k: 1 for STR$~), VAL, STRING$ of the held count
-  Search, SearchFrom,  // INSTR of the pending string (and the pending b from the value)
-  kBinary,
-};
+// The steps, each marked 1 when the integer steps run it as well, 0 when
+// only the general ones do. Elements: a fused element (integer-variable
+// subscripts) and the general ones' subscripts one by one. An assignment
+// keeps its target's address (TargetElement, SaveTarget, TargetIndirect)
+// and stores the value (code 1: at the kept address, else at addr).
+// Indirection holds its base while the offset is read (Hold); k is the
+// type read. HoldString keeps a string where it lies in the heap when k
+// is set and it does, else pushes it (PendString always does). Rnd's k: 0
+// plain, 1 of the constant, 2 of the integer variable; Str's: 1 for STR$~.
+// StringOf and MidCount take the held count or position. A binary operator's step is kBinary + 16 * form + operator
+// code, the form saying where its right operand comes from.
+#define STEPS(S)                                                                        \
+  S(StartGeneral, 0) S(StartInteger, 0) S(End, 1)                                       \
+  S(Constant, 1) S(IntVar, 1) S(RealVar, 0) S(StringVar, 0) S(StringLiteral, 0)         \
+  S(Element, 1) S(Pend, 1) S(PendString, 0) S(HoldString, 0)                            \
+  S(Concatenate, 0) S(CompareStrings, 0)                                                \
+  S(Negate, 1) S(Not, 1) S(Numeric, 0) S(Len, 0) S(Asc, 0) S(Chr, 0)                    \
+  S(Left, 0) S(Right, 0) S(Mid, 0) S(MidPosition, 0) S(MidCount, 0)                     \
+  S(ElementBegin, 1) S(ElementNext, 1) S(ElementIndex, 1) S(ElementLoad, 1)             \
+  S(ElementAddress, 1) S(ElementRefAddress, 1)                                          \
+  S(TargetElement, 1) S(SaveTarget, 1) S(StoreInteger, 1) S(StoreReal, 1)               \
+  S(Hold, 1) S(IndirectAt, 1) S(IndirectOffset, 1) S(TargetIndirect, 1) S(StoreByte, 1) \
+  S(Rnd, 0) S(Str, 0) S(Val, 0) S(StringOf, 0) S(Search, 0) S(SearchFrom, 0)
+
+#define STEP_NAME(name, integer) name,
+#define STEP_INTEGER(name, integer) integer != 0,
+enum Op : uint8_t { STEPS(STEP_NAME) kBinary };
+constexpr bool kIntegerStep[] = {STEPS(STEP_INTEGER)};
+#undef STEP_NAME
+#undef STEP_INTEGER
 
 enum Form : uint8_t {
   FromPending,   // the right operand is the value; the left one pending
@@ -442,7 +444,11 @@ void emit_address(Emitter& e, const Node* n) {
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
   bool integer = true;
-  for (bool b : e.integer_steps) integer &= b;
+  for (size_t i = 1; i < e.out.size(); ++i) {
+    const uint8_t op = e.out[i].op;
+    integer &= e.integer_steps[i] &&
+               (op < kBinary ? kIntegerStep[op] : (op - kBinary) / 16 != FromRealVar);
+  }
   if (integer) e.out[0].op = StartInteger;
   void* m = store.allocate(sizeof(Instr) * e.out.size());
   if (m == nullptr) return nullptr;
@@ -574,22 +580,15 @@ inline Value held_string(Interp& in, uint32_t held) {
   }
 
 [[gnu::noinline]] Value run_general(Interp& in, const Instr* pc, Value acc, Frame& f) {
-  static const void* const kG[] = {
-      &&g_bad, &&g_bad, &&g_End,
-      &&g_Constant, &&g_IntVar, &&g_RealVar, &&g_StringVar, &&g_StringLiteral,
-      &&g_Element, &&g_Pend, &&g_PendString, &&g_HoldString, &&g_Concatenate, &&g_CompareStrings,
-      &&g_Negate, &&g_Not, &&g_Numeric, &&g_Len, &&g_Asc, &&g_Chr,
-      &&g_Left, &&g_Right, &&g_Mid, &&g_MidPosition, &&g_MidCount,
-      &&g_ElementBegin, &&g_ElementNext, &&g_ElementIndex, &&g_ElementLoad, &&g_ElementAddress,
-      &&g_ElementRefAddress, &&g_TargetElement, &&g_SaveTarget, &&g_StoreInteger, &&g_StoreReal,
-      &&g_Hold, &&g_IndirectAt, &&g_IndirectOffset, &&g_TargetIndirect, &&g_StoreByte,
-      &&g_Rnd, &&g_Str, &&g_Val, &&g_StringOf, &&g_Search, &&g_SearchFrom,
-      FORMS(G_LABEL)
-  };
+#define G_ENTRY(name, integer) &&g_##name,
+  static const void* const kG[] = {STEPS(G_ENTRY) FORMS(G_LABEL)};
+#undef G_ENTRY
   static_assert(sizeof kG / sizeof *kG == kBinary + 80);
   goto *kG[pc->op];
   {
-    g_bad: std::abort();  // a step the code was not compiled for
+    g_StartGeneral:
+    g_StartInteger:
+      std::abort();  // a step the code was not compiled for
     g_End: return acc;
     g_Constant: acc = *pc->value; NEXT_G;
     g_IntVar: acc = Value::of_int(int32_t(load32(in, pc->addr))); NEXT_G;
@@ -720,18 +719,13 @@ inline Value held_string(Interp& in, uint32_t held) {
 [[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
   int32_t ai = 0;
   Frame f;
-  static const void* const kI[] = {
-      &&i_bad, &&i_bad, &&i_End,
-      &&i_Constant, &&i_IntVar, &&i_bad, &&i_bad, &&i_bad,
-      &&i_Element, &&i_Pend, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
-      &&i_Negate, &&i_Not, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
-      &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
-      &&i_ElementBegin, &&i_ElementNext, &&i_ElementIndex, &&i_ElementLoad, &&i_ElementAddress,
-      &&i_ElementRefAddress, &&i_TargetElement, &&i_SaveTarget, &&i_StoreInteger, &&i_StoreReal,
-      &&i_Hold, &&i_IndirectAt, &&i_IndirectOffset, &&i_TargetIndirect, &&i_StoreByte,
-      &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad, &&i_bad,
-      FORMS(I_LABEL)
-  };
+#define I_ENTRY(name, integer) I_ENTRY_##integer(name)
+#define I_ENTRY_1(name) &&i_##name,
+#define I_ENTRY_0(name) &&i_bad,
+  static const void* const kI[] = {STEPS(I_ENTRY) FORMS(I_LABEL)};
+#undef I_ENTRY
+#undef I_ENTRY_1
+#undef I_ENTRY_0
   static_assert(sizeof kI / sizeof *kI == kBinary + 80);
   goto *kI[pc->op];
   {
