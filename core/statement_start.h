@@ -32,10 +32,10 @@ constexpr uint8_t kEscapePollInterval = 20;
 // in.ptr on a length byte: the end marker ends the run (END); otherwise the
 // line number is passed, traced while TRACE is on, and in.ptr left on the text.
 inline void begin_line(Interp& in) {
-  if (in.ws[in.ptr] == 0) [[unlikely]] end_of_run(in);
-  const uint16_t number = in.word(uint16_t(in.ptr + 1));
-  in.ptr = uint16_t(in.ptr + 3);
-  if (in.word(cell::trace_limit) != 0) [[unlikely]] trace_line(in, number);
+  const uint16_t line = in.ptr;
+  if (in.ws[line] == 0) [[unlikely]] end_of_run(in);
+  in.ptr = uint16_t(line + 3);
+  if (in.word(cell::trace_limit) != 0) [[unlikely]] trace_line(in, in.word(uint16_t(line + 1)));
 }
 
 }  // namespace zrk

@@ -343,6 +343,12 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
   return step(in, store, s, native_room(in, static_cast<const char*>(__builtin_frame_address(0))));
 }
 
+#ifdef ZRK_CHECK_DECODED
+constexpr bool kChecking = true;  // every form through run_checked, line ends too
+#else
+constexpr bool kChecking = false;
+#endif
+
 int run_forms(Interp& in, Store& store, const Statement* form) {
   const MemoryWatch& watch = store.watch();
   const uint32_t drops = watch.drops();
@@ -360,13 +366,18 @@ int run_forms(Interp& in, Store& store, const Statement* form) {
     } else if (next == kFunctionReturned) [[unlikely]] {
       return next;
     }
-    begin_statement(in);
-    // The forms dropped: the general loop reads the statement and comes back.
-    if (watch.drops() != drops) [[unlikely]] return -1;
-    form = store.form(in.ptr);
-    if (form == nullptr) [[unlikely]] {
-      form = form_when_due(in, store, in.ptr);
-      if (form == nullptr) return -1;
+    for (;;) {
+      begin_statement(in);
+      // The forms dropped: the general loop reads the statement and comes back.
+      if (watch.drops() != drops) [[unlikely]] return -1;
+      form = store.form(in.ptr);
+      if (form == nullptr) [[unlikely]] {
+        form = form_when_due(in, store, in.ptr);
+        if (form == nullptr) return -1;
+      }
+      if (kChecking || form->kind != StatementKind::EndOfLine) break;
+      in.ptr = form->end;  // a line's end: on to the next line's text
+      begin_line(in);
     }
   }
 }
