@@ -31,6 +31,19 @@ class CpuBus {
     if (w < 0xFFFF) watch_.store16(uint16_t(w), mem_ + a, v);
     else if (w + 1 <= 0x10000) [[unlikely]] storing_apart(a, a + 1, v);  // across an end
   }
+  // Whether a store at linear address a (in plain RAM; W: of a word)
+  // concerns the memory watch: a marked byte, a word across an end of the
+  // workspace, or any store while the watch logs.
+  template <bool W>
+  [[gnu::always_inline]] bool watched(uint32_t a) const {
+    const uint32_t w = a - watched_;
+    if (!W) return w < 0x10000 && (watch_.marked(uint16_t(w)) || watch_.logging());
+    if (w + 1 > 0x10000) return false;  // neither byte
+    if (w >= 0xFFFF) return true;       // across an end
+    uint16_t m;
+    std::memcpy(&m, watch_.marks() + w, 2);
+    return m != 0 || watch_.logging();
+  }
   // Before the bytes at linear addresses a and b become v's low and high bytes.
   [[gnu::noinline]] void storing_apart(uint32_t a, uint32_t b, uint16_t v) {
     storing(a, uint8_t(v));
@@ -83,7 +96,7 @@ class CpuBus {
   // The first byte of such a segment, and its words (the word at FFFFh
   // takes its high byte from offset 0).
   uint8_t* segment(uint32_t base) { return mem_ + base; }
-  static uint16_t read16_in(const uint8_t* segment, uint16_t off) {
+  [[gnu::always_inline]] static uint16_t read16_in(const uint8_t* segment, uint16_t off) {
     if (off == 0xFFFF) return uint16_t(segment[off] | segment[0] << 8);
     uint16_t v;
     std::memcpy(&v, segment + off, 2);

@@ -145,6 +145,15 @@ struct CpuCore {
     return_reached();
     return true;
   }
+  // After RETF or IRET to CS:offset: the return stub, when that is where
+  // they went and it falls in the same block, runs at once (as the next
+  // instruction of the block); the IP after that.
+  uint16_t far_returned(uint16_t offset) {
+    if (base[CS] + offset != kReturnStub || current.left == 0 || bus.plain()) return offset;
+    --current.left;
+    return_reached();
+    return uint16_t(offset + 1);
+  }
   void return_reached() {
     current.returned = true;
     current.trapped = true;
@@ -175,9 +184,20 @@ struct CpuCore {
   void set_flags_word(uint16_t v);  // POPF, IRET
 
   // --- fetch, operands, stack --------------------------------------------
-  // D (direct): CS can be read in place and the segment of a data access
-  // is direct (CpuBus), so the access goes to memory in place. Without D
-  // every access is checked.
+  // D (direct): CS can be read in place, and the handler has found that
+  // none of its data or stack accesses needs a check (needs_check), so they
+  // go to memory in place. Without D every access is checked.
+
+  // Whether an access at seg:off (W: of a word) must be checked: the
+  // segment is not direct, a word wraps at its end, or a store concerns
+  // the memory watch.
+  template <bool W>
+  [[gnu::always_inline]] bool needs_check(uint32_t seg, uint16_t off, bool store) const {
+    return !CpuBus::direct_segment(seg) || (W && off == 0xFFFF) ||
+           (store && bus.watched<W>(seg + off));
+  }
+  [[gnu::always_inline]] bool push_needs_check() const { return needs_check<true>(base[SS], uint16_t(reg[SP] - 2), true); }
+  [[gnu::always_inline]] bool pop_needs_check() const { return needs_check<true>(base[SS], reg[SP], false); }
 
   // Instruction bytes at CS:at, moving at past them.
   template <bool D = false>
@@ -209,22 +229,20 @@ struct CpuCore {
   }
   template <bool W, bool D = false>
   uint16_t read(uint32_t seg, uint16_t off) {
-    if constexpr (D) return W ? CpuBus::read16_in(bus.segment(seg), off) : bus.segment(seg)[off];
-    else return W ? bus.read16(seg, off) : bus.read8(seg, off);
+    if constexpr (D) {
+      if (!W) return bus.segment(seg)[off];
+      uint16_t v;
+      std::memcpy(&v, bus.segment(seg) + off, 2);
+      return v;
+    } else {
+      return W ? bus.read16(seg, off) : bus.read8(seg, off);
+    }
   }
   template <bool W, bool D = false>
   void write(uint32_t seg, uint16_t off, uint16_t v) {
     if constexpr (D) {
-      if (!W) {
-        bus.storing(seg + off, uint8_t(v));
-        bus.segment(seg)[off] = uint8_t(v);
-      } else if (off != 0xFFFF) [[likely]] {
-        bus.storing16(seg + off, v);
-        CpuBus::write16_in(bus.segment(seg), off, v);
-      } else {  // the high byte wraps to offset 0
-        bus.storing_apart(seg + off, seg, v);
-        CpuBus::write16_in(bus.segment(seg), off, v);
-      }
+      if (W) std::memcpy(bus.segment(seg) + off, &v, 2);
+      else bus.segment(seg)[off] = uint8_t(v);
     } else {
       if (W) bus.write16(seg, off, v);
       else bus.write8(seg, off, uint8_t(v));

@@ -36,13 +36,18 @@ uint16_t jump_short(C& c, uint16_t ip, bool taken) {
   return taken ? uint16_t(ip + d) : ip;
 }
 
-// In the direct table: an access in segment base must take the checked form.
-// Handlers with a checked form are never inlined, so that going to it is a
-// jump and the direct form needs no saved registers.
+// In the direct table: the access at r/m operand o (W: of a word; store:
+// or a store), or a push or pop, must take the checked form. Handlers with
+// a checked form are never inlined, so that going to it is a jump and the
+// direct form needs no saved registers.
+template <bool D, bool W>
+[[gnu::always_inline]] inline bool checked(const C& c, const Operand& o, bool store) {
+  return D && o.m->mem() && c.needs_check<W>(o.seg, o.off, store);
+}
 template <bool D>
-bool checked(uint32_t base) { return D && !CpuBus::direct_segment(base); }
+[[gnu::always_inline]] inline bool push_checked(const C& c) { return D && c.push_needs_check(); }
 template <bool D>
-bool checked(const Operand& o) { return D && o.m->mem() && !CpuBus::direct_segment(o.seg); }
+[[gnu::always_inline]] inline bool pop_checked(const C& c) { return D && c.pop_needs_check(); }
 
 // Runs f, a part of the core that works on the ip member.
 template <class F>
@@ -59,7 +64,7 @@ template <bool D, int OP, bool W, bool TO_REG>
 [[gnu::noinline]] uint16_t alu_modrm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return alu_modrm<false, OP, W, TO_REG>(c, start);
+  if (checked<D, W>(c, o, !TO_REG && OP != 7)) return alu_modrm<false, OP, W, TO_REG>(c, start);
   if (TO_REG) {
     const uint16_t res = c.flags.alu<W>(OP, c.get_reg<W>(*o.m), c.get_rm<W, D>(o));
     if (OP != 7) c.set_reg<W>(*o.m, res);
@@ -84,7 +89,7 @@ template <bool D, uint8_t OPC>
   constexpr bool W = OPC & 1;
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return alu_imm<false, OPC>(c, start);
+  if (checked<D, W>(c, o, o.m->reg != 7)) return alu_imm<false, OPC>(c, start);
   const uint16_t a = c.get_rm<W, D>(o);
   const uint16_t b = OPC == 0x83 ? uint16_t(int8_t(c.fetch8<D>(ip))) : imm<W, D>(c, ip);
   const int op = o.m->reg;
@@ -97,7 +102,7 @@ template <bool D, bool W>
 [[gnu::noinline]] uint16_t test_modrm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return test_modrm<false, W>(c, start);
+  if (checked<D, W>(c, o, false)) return test_modrm<false, W>(c, start);
   c.flags.logic<W>(c.get_rm<W, D>(o) & c.get_reg<W>(*o.m));
   return ip;
 }
@@ -120,7 +125,7 @@ template <bool D, bool W>
 [[gnu::noinline]] uint16_t mov_to_rm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return mov_to_rm<false, W>(c, start);
+  if (checked<D, W>(c, o, true)) return mov_to_rm<false, W>(c, start);
   c.set_rm<W, D>(o, c.get_reg<W>(*o.m));
   return ip;
 }
@@ -128,7 +133,7 @@ template <bool D, bool W>
 [[gnu::noinline]] uint16_t mov_to_reg(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return mov_to_reg<false, W>(c, start);
+  if (checked<D, W>(c, o, false)) return mov_to_reg<false, W>(c, start);
   c.set_reg<W>(*o.m, c.get_rm<W, D>(o));
   return ip;
 }
@@ -136,7 +141,7 @@ template <bool D, bool W>
 [[gnu::noinline]] uint16_t mov_rm_imm(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return mov_rm_imm<false, W>(c, start);
+  if (checked<D, W>(c, o, true)) return mov_rm_imm<false, W>(c, start);
   c.set_rm<W, D>(o, imm<W, D>(c, ip));
   return ip;
 }
@@ -169,14 +174,16 @@ uint16_t load_far(C& c, uint16_t ip) {
 // A0h-A3h: AL/AX to or from a direct address.
 template <bool D, bool W>
 [[gnu::noinline]] uint16_t mov_acc_mem(C& c, uint16_t ip) {
-  if (checked<D>(c.ds_base)) return mov_acc_mem<false, W>(c, ip);
-  set_acc<W>(c, c.read<W, D>(c.ds_base, c.fetch16<D>(ip)));
+  const uint16_t start = ip, off = c.fetch16<D>(ip);
+  if (D && c.needs_check<W>(c.ds_base, off, false)) return mov_acc_mem<false, W>(c, start);
+  set_acc<W>(c, c.read<W, D>(c.ds_base, off));
   return ip;
 }
 template <bool D, bool W>
 [[gnu::noinline]] uint16_t mov_mem_acc(C& c, uint16_t ip) {
-  if (checked<D>(c.ds_base)) return mov_mem_acc<false, W>(c, ip);
-  c.write<W, D>(c.ds_base, c.fetch16<D>(ip), acc<W>(c));
+  const uint16_t start = ip, off = c.fetch16<D>(ip);
+  if (D && c.needs_check<W>(c.ds_base, off, true)) return mov_mem_acc<false, W>(c, start);
+  c.write<W, D>(c.ds_base, off, acc<W>(c));
   return ip;
 }
 
@@ -247,7 +254,7 @@ template <bool D, uint8_t OPC>
   constexpr bool W = OPC & 1;
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o)) return shift_rm<false, OPC>(c, start);
+  if (checked<D, W>(c, o, true)) return shift_rm<false, OPC>(c, start);
   const uint16_t v = c.get_rm<W, D>(o);
   const unsigned count = OPC & 2 ? c.byte_reg(byte_index(1)) : 1;
   c.set_rm<W, D>(o, c.shift(o.m->reg, W, v, count));
@@ -278,7 +285,8 @@ template <bool D, bool W>
 [[gnu::noinline]] uint16_t group5(C& c, uint16_t ip) {
   const uint16_t start = ip;
   const Operand o = c.modrm<D>(ip);
-  if (checked<D>(o) || checked<D>(c.base[C::SS])) return group5<false, W>(c, start);
+  // (every case taken as a word store and a push)
+  if (checked<D, true>(c, o, true) || push_checked<D>(c)) return group5<false, W>(c, start);
   switch (o.m->reg) {
     case 0: c.set_rm<W, D>(o, c.flags.inc<W>(c.get_rm<W, D>(o))); return ip;
     case 1: c.set_rm<W, D>(o, c.flags.dec<W>(c.get_rm<W, D>(o))); return ip;
@@ -316,7 +324,7 @@ template <bool D, bool W>
 
 template <bool D, int R>
 [[gnu::noinline]] uint16_t push_reg(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return push_reg<false, R>(c, ip);
+  if (push_checked<D>(c)) return push_reg<false, R>(c, ip);
   if (R == C::SP) {  // pushes the decremented value
     c.reg[C::SP] = uint16_t(c.reg[C::SP] - 2);
     c.write<true, D>(c.base[C::SS], c.reg[C::SP], c.reg[C::SP]);
@@ -327,7 +335,7 @@ template <bool D, int R>
 }
 template <bool D, int R>
 [[gnu::noinline]] uint16_t pop_reg(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return pop_reg<false, R>(c, ip);
+  if (pop_checked<D>(c)) return pop_reg<false, R>(c, ip);
   const uint16_t v = c.pop<D>();
   c.reg[R] = v;
   return ip;
@@ -378,7 +386,7 @@ uint16_t jmp_near(C& c, uint16_t ip) {
 }
 template <bool D>
 [[gnu::noinline]] uint16_t call_near(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return call_near<false>(c, ip);
+  if (push_checked<D>(c)) return call_near<false>(c, ip);
   const uint16_t d = c.fetch16<D>(ip);
   c.push<D>(ip);
   return uint16_t(ip + d);
@@ -390,8 +398,7 @@ uint16_t jmp_far(C& c, uint16_t ip) {
   return off;
 }
 template <bool D>
-[[gnu::noinline]] uint16_t call_far(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return call_far<false>(c, ip);
+uint16_t call_far(C& c, uint16_t ip) {
   const uint16_t off = c.fetch16<D>(ip), seg = c.fetch16<D>(ip);
   c.push_far(c.sreg[C::CS], ip);
   c.set_sreg(C::CS, seg);
@@ -399,7 +406,7 @@ template <bool D>
 }
 template <bool D, bool IMM>
 [[gnu::noinline]] uint16_t ret_near(C& c, uint16_t ip) {
-  if (checked<D>(c.base[C::SS])) return ret_near<false, IMM>(c, ip);
+  if (pop_checked<D>(c)) return ret_near<false, IMM>(c, ip);
   const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
   const uint16_t target = c.pop<D>();
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
@@ -410,7 +417,7 @@ uint16_t ret_far(C& c, uint16_t ip) {
   const uint16_t n = IMM ? c.fetch16<D>(ip) : 0;
   const uint16_t target = c.pop_far();
   c.reg[C::SP] = uint16_t(c.reg[C::SP] + n);
-  return target;
+  return c.far_returned(target);
 }
 // E0h-E2h: LOOPNZ LOOPZ LOOP
 template <bool D, int KIND>
@@ -435,8 +442,9 @@ uint16_t into(C& c, uint16_t ip) {
   if (!c.flags.get(flag::of)) return ip;
   return with_ip(c, ip, [&] { c.interrupt(4); });
 }
-uint16_t iret(C& c, uint16_t ip) {
-  return with_ip(c, ip, [&] { c.iret(); });
+uint16_t iret(C& c, uint16_t) {
+  c.iret();
+  return c.far_returned(c.ip);
 }
 uint16_t hlt(C& c, uint16_t ip) {
   return with_ip(c, ip, [&] { c.halt(); });

@@ -98,10 +98,38 @@ TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
       {"across the workspace end", ws + 16, 0xFFEF, {0xFFFF, 0xFFFF}, 0x2233, true},
       {"past the workspace end", ws + 16, 0xFFEF, {0xFFFF, 0x0000}, 0x2311, false},
   };
-  // mov [bx],ax; retf, outside the workspace, with the stack there too.
-  constexpr uint16_t kCodeSegment = 0x8000;
-  const uint8_t code[] = {0x89, 0x07, 0xCB};
-  for (uint32_t i = 0; i < sizeof code; ++i) pc->poke(kCodeSegment * 16 + i, code[i]);
+  // Outside the workspace, with the stack there too: the word stored by
+  // mov [bx],ax; by mov [bx],al and mov [bx+1],ah; and by push ax with
+  // SS:SP just above it.
+  constexpr uint16_t kCodeSegment = 0x8000, kBytes = 0x10, kPush = 0x20;
+  const uint8_t word_code[] = {0x89, 0x07, 0xCB};
+  const uint8_t byte_code[] = {0x88, 0x07, 0x88, 0x67, 0x01, 0xCB};
+  const uint8_t push_code[] = {0x8E, 0xD2,   // mov ss, dx
+                               0x89, 0xDC,   // mov sp, bx
+                               0x50,         // push ax
+                               0x8E, 0xD1,   // mov ss, cx
+                               0x89, 0xF4,   // mov sp, si
+                               0xCB};
+  auto put = [&](uint16_t at, const uint8_t* bytes, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) pc->poke(kCodeSegment * 16 + at + i, bytes[i]);
+  };
+  put(0, word_code, sizeof word_code);
+  put(kBytes, byte_code, sizeof byte_code);
+  put(kPush, push_code, sizeof push_code);
+  static constexpr auto run = [](MemoryWatchTest& t, const Case& c, uint16_t at) {
+    Registers r;
+    r.ds = uint16_t(c.base >> 4);
+    r.bx = c.off;
+    r.ax = c.value;
+    r.ss = r.cx = kCodeSegment;
+    r.sp = 0x1000;
+    r.si = 0x1000 - 4;  // below the return address
+    if (at == kPush) {
+      r.dx = r.ds;
+      r.bx = uint16_t(c.off + 2);
+    }
+    t.pc->cpu.call_far(kCodeSegment, at, r);
+  };
   // The bus over memory of its own, watched as the PC's is.
   std::vector<uint8_t> ram(kMemorySize);
   CpuBus bus(*pc, ram.data(), false, watch, kWorkspaceBase);
@@ -113,16 +141,10 @@ TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
   const Route routes[] = {
       {"bus", [](MemoryWatchTest&, CpuBus& b, const Case& c) { b.write16(c.base, c.off, c.value); },
        ram.data()},
-      {"8086 code",
-       [](MemoryWatchTest& t, CpuBus&, const Case& c) {
-         Registers r;
-         r.ds = uint16_t(c.base >> 4);
-         r.bx = c.off;
-         r.ax = c.value;
-         r.ss = kCodeSegment;
-         r.sp = 0x1000;
-         t.pc->cpu.call_far(kCodeSegment, 0, r);
-       },
+      {"8086 word", [](MemoryWatchTest& t, CpuBus&, const Case& c) { run(t, c, 0); }, pc->memory()},
+      {"8086 bytes", [](MemoryWatchTest& t, CpuBus&, const Case& c) { run(t, c, kBytes); },
+       pc->memory()},
+      {"8086 push", [](MemoryWatchTest& t, CpuBus&, const Case& c) { run(t, c, kPush); },
        pc->memory()},
   };
   for (const Route& route : routes) {
