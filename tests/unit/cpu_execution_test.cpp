@@ -499,6 +499,29 @@ TEST_F(CpuTest, PollComesAtEachMultipleAlsoAcrossNestedRuns) {
   cpu.set_poll_hook(nullptr);
 }
 
+// A RETF that ends a block leaves the return stub to the next one, so the
+// poll still comes on the multiple, before the run ends.
+TEST_F(CpuTest, PollOnTheFarReturnComesBeforeTheReturnStub) {
+  std::vector<uint64_t> at;
+  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
+  load(0, {0xE2, 0xFE,   // loop $
+           0x89, 0xD1,   // mov cx, dx
+           0xE2, 0xFE,   // loop $
+           0xCB});
+  const uint64_t before = cpu.instructions();
+  const uint64_t multiple = (before + 4 + Cpu::kPollInterval - 1) / Cpu::kPollInterval * Cpu::kPollInterval;
+  const uint64_t rounds = multiple - before - 2;  // all but the mov and the RETF
+  Registers r = entry();
+  r.cx = uint16_t(rounds / 2);
+  r.dx = uint16_t(rounds - rounds / 2);
+  r.ax = 0x1234;
+  r = call(0, r);
+  cpu.set_poll_hook(nullptr);
+  EXPECT_EQ(r.ax, 0x1234);
+  EXPECT_EQ(cpu.instructions(), multiple + 1);
+  EXPECT_EQ(at, std::vector<uint64_t>{multiple});
+}
+
 TEST_F(CpuTest, PollHookCanAbandonRunawayCode) {
   int polls = 0;
   cpu.set_poll_hook([&] {
