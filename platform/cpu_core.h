@@ -56,6 +56,13 @@ struct ModRMTable {
 };
 inline constexpr ModRMTable kModRM;
 
+// The field read by a load of its own. Registers just written a field at a
+// time are copied with these: a copy merged into wider loads would read
+// several fields just stored and wait for those stores to complete.
+[[gnu::always_inline]] inline uint16_t load_apart(const uint16_t& field) {
+  return static_cast<const volatile uint16_t&>(field);
+}
+
 // A decoded r/m operand: a register, or segment base and offset.
 struct Operand {
   const ModRM* m;
@@ -322,20 +329,20 @@ struct CpuCore {
   void string_op(uint8_t op);
 };
 
-// Field by field (a table of member pointers would not be unrolled).
+// Field by field (each load_apart).
 [[gnu::always_inline]] inline void CpuCore::load_entry(const Registers& r) {
-  reg[AX] = r.ax;
-  reg[CX] = r.cx;
-  reg[DX] = r.dx;
-  reg[BX] = r.bx;
-  reg[SP] = r.sp;
-  reg[BP] = r.bp;
-  reg[SI] = r.si;
-  reg[DI] = r.di;
+  reg[AX] = load_apart(r.ax);
+  reg[CX] = load_apart(r.cx);
+  reg[DX] = load_apart(r.dx);
+  reg[BX] = load_apart(r.bx);
+  reg[SP] = load_apart(r.sp);
+  reg[BP] = load_apart(r.bp);
+  reg[SI] = load_apart(r.si);
+  reg[DI] = load_apart(r.di);
   overridden = false;
-  set_sreg(ES, r.es);
-  set_sreg(SS, r.ss);
-  set_sreg(DS, r.ds);
+  set_sreg(ES, load_apart(r.es));
+  set_sreg(SS, load_apart(r.ss));
+  set_sreg(DS, load_apart(r.ds));
   flags.load(r.flags);
   // A service or the poll hook may have set TF: it acts from the next
   // instruction, which the run loop single-steps.
@@ -343,18 +350,18 @@ struct CpuCore {
 }
 
 [[gnu::always_inline]] inline void CpuCore::store(Registers& r) {
-  r.ax = reg[AX];
-  r.cx = reg[CX];
-  r.dx = reg[DX];
-  r.bx = reg[BX];
-  r.sp = reg[SP];
-  r.bp = reg[BP];
-  r.si = reg[SI];
-  r.di = reg[DI];
-  r.es = sreg[ES];
-  r.cs = sreg[CS];
-  r.ss = sreg[SS];
-  r.ds = sreg[DS];
+  r.ax = load_apart(reg[AX]);
+  r.cx = load_apart(reg[CX]);
+  r.dx = load_apart(reg[DX]);
+  r.bx = load_apart(reg[BX]);
+  r.sp = load_apart(reg[SP]);
+  r.bp = load_apart(reg[BP]);
+  r.si = load_apart(reg[SI]);
+  r.di = load_apart(reg[DI]);
+  r.es = load_apart(sreg[ES]);
+  r.cs = load_apart(sreg[CS]);
+  r.ss = load_apart(sreg[SS]);
+  r.ds = load_apart(sreg[DS]);
   r.ip = ip;
   r.flags = flags.word();
 }
