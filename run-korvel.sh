@@ -4,7 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$root/build" -j"$(nproc)" --target bound_korvel
+"$root/scripts/build-release.sh" "$root/build" --target bound_korvel
 cd "$root/app/rosters"
 exec "$root/build/korvel" "$@"

@@ -8,6 +8,8 @@
 #                    also run from its text and compared (ZRK_CHECK_DECODED);
 #                    the benchmark listings run there too
 #   --werror         compiler warnings fail the build
+# The plain run builds build/ with profile-guided optimisation where the
+# compiler has it (scripts/build-release.sh; ZRK_PGO=OFF to build without).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 sanitize=OFF no_fast_paths=OFF check_decoded=OFF werror=OFF
@@ -31,10 +33,15 @@ if [ $sanitize = ON ]; then
 fi
 if [ $no_fast_paths = ON ]; then build="$build-no-fast-paths"; fi
 if [ $check_decoded = ON ]; then build="$build-check"; fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$type -DZRK_SANITIZE=$sanitize \
-      -DZRK_NO_FAST_PATHS=$no_fast_paths -DZRK_CHECK_DECODED=$check_decoded \
-      -DZRK_WERROR=$werror > /dev/null
-cmake --build "$build" -j"$(nproc)"
+options=(-DZRK_SANITIZE=$sanitize -DZRK_NO_FAST_PATHS=$no_fast_paths
+         -DZRK_CHECK_DECODED=$check_decoded -DZRK_WERROR=$werror)
+if [ "$build" = "$root/build" ]; then
+  # The Release build, optimised with profiles of a training run.
+  "$root/scripts/build-release.sh" "$build" "${options[@]}"
+else
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$type "${options[@]}" > /dev/null
+  cmake --build "$build" -j"$(nproc)"
+fi
 cd "$build"
 LSAN_OPTIONS="suppressions=$root/tests/leak_suppressions.txt:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"
