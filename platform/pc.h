@@ -21,7 +21,7 @@
 namespace zrk {
 
 class Backend;
-class CpuCore;
+struct CpuCore;
 class Workspace;
 
 // Fixed places in the 1 MB address space (segments).
@@ -38,9 +38,9 @@ constexpr uint16_t rom = 0xF000;        // trap stubs
 constexpr uint32_t kMemorySize = 0x100000;
 constexpr uint32_t kWorkspaceBase = uint32_t(seg::workspace) * 16;
 
-// The regions that devices and services write in place.
+// The regions that devices and services write in place (the interrupt
+// vectors through set_vector).
 namespace region {
-constexpr MemoryRegion vectors{0x00000, 0x400};
 constexpr MemoryRegion bios_data{0x00400, 0x100};
 constexpr MemoryRegion program_prefix{uint32_t(seg::psp) * 16, 0x100};
 constexpr MemoryRegion video{0xA0000, 0x20000};
@@ -49,15 +49,14 @@ constexpr MemoryRegion rom{uint32_t(seg::rom) * 16, 0x10000};
 constexpr bool outside_workspace(MemoryRegion r) {
   return r.end() <= kWorkspaceBase || r.start >= kWorkspaceBase + 0x10000;
 }
-static_assert(outside_workspace(vectors) && outside_workspace(bios_data) &&
-              outside_workspace(program_prefix) && outside_workspace(video) &&
-              outside_workspace(rom));
+static_assert(outside_workspace(bios_data) && outside_workspace(program_prefix) &&
+              outside_workspace(video) && outside_workspace(rom));
 }  // namespace region
 
 // Writable access to all of memory is the 8086 core's alone: its bus tests
 // the memory watch on every store into the workspace.
 class BusAccess {
-  friend class CpuCore;
+  friend struct CpuCore;
   BusAccess() = default;
 };
 // The workspace segment's bytes are Workspace's alone, whose stores test
@@ -100,7 +99,6 @@ class PC {
   void write16(uint32_t addr, uint16_t v) { write8(addr, uint8_t(v)); write8(addr + 1, uint8_t(v >> 8)); }
 
   // Writable windows on the regions outside the workspace.
-  MemoryView vectors() { return MemoryView(mem_, region::vectors); }
   MemoryView bios_data() { return MemoryView(mem_, region::bios_data); }
   MemoryView program_prefix() { return MemoryView(mem_, region::program_prefix); }
   MemoryView video_memory() { return MemoryView(mem_, region::video); }
