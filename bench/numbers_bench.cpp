@@ -1,8 +1,11 @@
 // Nanoseconds per operation of the real arithmetic, two functions and the
-// number formatter, over a small fixed set of operands.
+// number formatter, over a small fixed set of operands (whose branches the
+// predictor learns) and, for the arithmetic, over 16,384 random ones.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <random>
+#include <vector>
 
 #include "expr/arith.h"
 #include "expr/mathfn.h"
@@ -27,6 +30,38 @@ void binary(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     Value r = Op(values[i & 15].real, values[(i + 5) & 15].real);
+    benchmark::DoNotOptimize(r);
+    ++i;
+  }
+}
+
+// Random mantissas and signs, exponents within 2^-16..2^16.
+std::vector<Value> random_operands() {
+  std::mt19937 rng(5);
+  std::vector<Value> values(16384);
+  for (Value& v : values)
+    v = Value::of_real(
+        Real{0x80000000u | uint32_t(rng()), uint8_t(0x70 + rng() % 32), (rng() & 1) != 0});
+  return values;
+}
+
+template <Value (*Op)(Real, Real)>
+void binary_random(benchmark::State& state) {
+  const std::vector<Value> values = random_operands();
+  size_t i = 0;
+  for (auto _ : state) {
+    Value r = Op(values[i & 16383].real, values[(i * 7 + 1) & 16383].real);
+    benchmark::DoNotOptimize(r);
+    ++i;
+  }
+}
+
+void sqr_random(benchmark::State& state) {
+  std::vector<Value> values = random_operands();
+  for (Value& v : values) v.real.negative = false;
+  size_t i = 0;
+  for (auto _ : state) {
+    Value r = fn_sqr(values[i & 16383]);
     benchmark::DoNotOptimize(r);
     ++i;
   }
@@ -60,6 +95,10 @@ BENCHMARK(binary<real_add>)->Name("real_add");
 BENCHMARK(binary<real_multiply>)->Name("real_multiply");
 BENCHMARK(binary<real_divide>)->Name("real_divide");
 BENCHMARK(unary_positive<fn_sqr>)->Name("SQR");
+BENCHMARK(binary_random<real_add>)->Name("real_add random");
+BENCHMARK(binary_random<real_multiply>)->Name("real_multiply random");
+BENCHMARK(binary_random<real_divide>)->Name("real_divide random");
+BENCHMARK(sqr_random)->Name("SQR random");
 BENCHMARK(unary_positive<fn_sin>)->Name("SIN");
 BENCHMARK(format)->Name("format_number G9");
 

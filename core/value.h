@@ -86,10 +86,17 @@ inline Value normalised_real(uint32_t magnitude, int exponent, bool negative) {
   int shift = __builtin_clz(magnitude);
   return Value::of_real(Real{magnitude << shift, uint8_t(exponent - shift), negative});
 }
+// The real of an integer other than 0, exactly.
+inline Real nonzero_to_real(int32_t i) {
+  assert(i != 0);
+  bool negative = i < 0;
+  uint32_t magnitude = negative ? 0u - uint32_t(i) : uint32_t(i);
+  int shift = __builtin_clz(magnitude);
+  return Real{magnitude << shift, uint8_t(0x9F - shift), negative};
+}
 // Exact; 0 stays the integer 0.
 inline Value to_real(int32_t i) {
-  bool negative = i < 0;
-  return normalised_real(negative ? 0u - uint32_t(i) : uint32_t(i), 0x9F, negative);
+  return i == 0 ? Value::of_int(0) : Value::of_real(nonzero_to_real(i));
 }
 // Integer -> real, real unchanged.
 inline Value to_real(const Value& number) {

@@ -144,8 +144,11 @@ Value fn_sqr(const Value& x) {
   // r = floor(sqrt(n)): the double root of n < 2^62 is within 2^-20 of the
   // exact one, so its floor is off by at most one either way.
   uint64_t r = uint64_t(std::sqrt(double(int64_t(n))));
-  r -= r * r > n;
-  r += (r + 1) * (r + 1) <= n;
+  if (r * r > n) [[unlikely]] {
+    --r;
+  } else if ((r + 1) * (r + 1) <= n) [[unlikely]] {
+    ++r;
+  }
   // One more root bit from the remainder (rest <= 2r), and the remainder
   // after it as a 32-bit step leaves it (one more when 2 * rest passes 2^32).
   uint64_t twice = 2 * (n - r * r);
