@@ -429,8 +429,6 @@ template <uint8_t C>
 
 }  // namespace
 
-uint16_t element_address(Interp& in, const ElementRef& e) { return element_at(in, e); }
-
 namespace {
 
 // The element n's address as the value.
@@ -503,7 +501,7 @@ const Instr* compile_let(Store& store, const Target& target, const Node* value) 
 #define G_LABEL(F, C) &&g_##F##_##C,
 #define I_LABEL(F, C) &&i_##F##_##C,
 
-// General elements, as element_address reads the subscripts from the text;
+// General elements, as the evaluator reads the subscripts from the text;
 // the same in both tables but for where the value is.
 #define ELEMENT_STEPS(M, NEXT, SUBSCRIPT, LOADED)                                          \
   M##_ElementBegin : {                                                                     \

@@ -58,8 +58,4 @@ int32_t run_integer(Interp& in, const Instr* code);
 // NOT of a number (the numeric function the integer steps run themselves).
 Value not_of(const Value& v);
 
-// The value address of the element (the subscripts and their errors as the
-// evaluator reads them).
-uint16_t element_address(Interp& in, const ElementRef& e);
-
 }  // namespace zrk::decoded
