@@ -28,19 +28,16 @@ bool next_step(Interp& in, bool named, bool known, uint16_t addr);
 void until_frame(Interp& in);
 void until_branch(Interp& in, bool done);
 
-// The step of the ForFrame at f when its control variable holds an integer
-// (an integer variable, or a real one in its integer form) and its step and
-// limit are integers whose sum with it fits: the variable is stored and
-// the result says whether the loop has ended. -1 otherwise, nothing stored
-// (also for a frame or variable that would wrap at &FFFF).
-inline int integer_for_step(Interp& in, uint16_t f) {
-  if (!kFastPaths || f > 0x10000 - kForFrameSize) return -1;
-  const uint8_t* frame = in.ws.data() + f;
-  const uint8_t* step = frame + frame::for_step;
-  const uint8_t* limit = frame + frame::for_limit;
-  uint16_t var;
-  std::memcpy(&var, frame + frame::for_var, 2);
+// The step of the ForFrame at f (f <= &10000 - kForFrameSize) whose control
+// variable is at var, when that holds an integer (an integer variable, or a
+// real one in its integer form) and the step and limit are integers whose sum
+// with it fits: the variable is stored and the result says whether the loop
+// has ended. -1 otherwise, nothing stored (also for a variable that would
+// wrap at &FFFF).
+inline int integer_step_at(Interp& in, uint16_t f, uint16_t var) {
   if (var > 0xFFFB) return -1;
+  const uint8_t* step = in.ws.data() + f + frame::for_step;
+  const uint8_t* limit = in.ws.data() + f + frame::for_limit;
   const uint8_t* value = in.ws.data() + var;
   const uint8_t type = step[5];
   const bool integer_value = type == kTypeInteger || (type == kTypeReal && value[4] == 0);
@@ -55,15 +52,24 @@ inline int integer_for_step(Interp& in, uint16_t f) {
   return negative_step ? v < end : end < v;
 }
 
+// integer_step_at for the ForFrame at any f.
+inline int integer_for_step(Interp& in, uint16_t f) {
+  if (!kFastPaths || f > 0x10000 - kForFrameSize) return -1;
+  return integer_step_at(in, f, in.word(uint16_t(f + frame::for_var)));
+}
+
 // NEXT of the loop whose ForFrame is on top (named: of the variable at
-// addr) when integer_for_step can step it: 1 when the loop goes on (in.ptr
+// addr) when integer_step_at can step it: 1 when the loop goes on (in.ptr
 // at its start), 0 when it has ended (its frame dropped). -1 leaves it to
 // next_frame and next_step, with nothing changed.
 [[gnu::always_inline]] inline int next_integer(Interp& in, bool named, uint16_t addr) {
   const uint16_t f = in.sp;
-  if (f == in.word(cell::himem) || in.word(f) != kFrameFor) return -1;
-  if (named && in.word(uint16_t(f + frame::for_var)) != addr) return -1;
-  const int ended = integer_for_step(in, f);
+  if (!kFastPaths || f > 0x10000 - kForFrameSize || f == in.word(cell::himem)) return -1;
+  uint16_t kind, var;
+  std::memcpy(&kind, in.ws.data() + f, 2);
+  std::memcpy(&var, in.ws.data() + f + frame::for_var, 2);
+  if (kind != kFrameFor || (named && var != addr)) return -1;
+  const int ended = integer_step_at(in, f, var);
   if (ended < 0) return -1;
   if (ended) {
     drop_frame(in, kForFrameSize);
