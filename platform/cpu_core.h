@@ -289,11 +289,21 @@ struct CpuCore {
     return v;
   }
   // A far return address as CALL FAR pushes it (segment, then offset) and
-  // RETF pops it (in one read when the four bytes lie in a direct stack
-  // segment without wrapping), setting CS and giving the offset.
+  // RETF pops it, setting CS and giving the offset: one store or load when
+  // the four bytes lie in a direct stack segment without wrapping (and, for
+  // the store, concern no memory watch).
   void push_far(uint16_t segment, uint16_t offset) {
-    push(segment);
-    push(offset);
+    const uint16_t to = uint16_t(reg[SP] - 4);
+    const uint32_t a = base[SS] + to;
+    if (to > 0xFFFC || !CpuBus::direct_segment(base[SS]) || bus.watched<true>(a) ||
+        bus.watched<true>(a + 2)) [[unlikely]] {
+      push(segment);
+      push(offset);
+      return;
+    }
+    const uint32_t v = offset | uint32_t(segment) << 16;
+    std::memcpy(bus.segment(base[SS]) + to, &v, 4);
+    reg[SP] = to;
   }
   uint16_t pop_far() {
     const uint16_t sp = reg[SP];
