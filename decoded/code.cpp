@@ -236,8 +236,7 @@ void Emitter::chain(const Node* n) {
     // Power and "/" give reals: never on the integer steps.
     const bool integer_op = term.code != kOpPower && term.code != kOpDivide;
     if (term.string) {
-      if (term.code == kOpAdd) hold_string(term.holds, term.code);
-      else step(PendString, false, term.code);
+      hold_string(term.holds, term.code);
       emit(right);
       step(term.code == kOpAdd ? Concatenate : CompareStrings, false, term.code);
       continue;
@@ -297,8 +296,9 @@ bool fits(const std::vector<Instr>& code) {
     if (i.op == ElementBegin && ++elements > kMaxSubscripting) return false;
     if (i.op == ElementLoad || i.op == ElementAddress) --elements;
     if ((i.op == Hold || i.op == MidPosition || i.op == HoldString) && ++held > kMaxHeld) return false;
-    if (i.op == IndirectOffset || i.op == StringOf || i.op == Concatenate || i.op == Left ||
-        i.op == Right || i.op == Mid || (i.op == TargetIndirect && i.code == 2))
+    if (i.op == IndirectOffset || i.op == StringOf || i.op == Concatenate ||
+        i.op == CompareStrings || i.op == Left || i.op == Right || i.op == Mid ||
+        (i.op == TargetIndirect && i.code == 2))
       --held;
     if (i.op == MidCount) held -= 2;
   }
@@ -603,7 +603,9 @@ inline Value held_string(Interp& in, uint32_t held) {
     g_PendString: push_pending_string(in, acc, pc->code); NEXT_G;
     g_HoldString: f.bases[f.held++] = hold(in, acc, pc->k != 0, pc->code); NEXT_G;
     g_Concatenate: acc = join(in, held_string(in, f.bases[--f.held]), acc); NEXT_G;
-    g_CompareStrings: acc = finish_string_compare(in, acc, pc->code); NEXT_G;
+    g_CompareStrings:
+      acc = compare_string_values(in, held_string(in, f.bases[--f.held]), acc, pc->code);
+      NEXT_G;
     g_Negate:
       if (acc.is_int()) acc.integer = int32_t(0u - uint32_t(acc.integer));
       else acc.real.negative = !acc.real.negative;

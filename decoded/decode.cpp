@@ -225,6 +225,7 @@ Node* Decoder::chain(uint16_t& p, uint8_t lowest, bool callouts) {
       } else if (op.level == kLevelCompare) {
         if (op.malformed) throw Cannot{};
         p = uint16_t(q + op.length);
+        t.holds = runs_no_program_marking(p);
         rights[count] = chain(p, kLevelAdd, callouts);
         if (!rights[count]->string) throw Cannot{};
         t.highest = kLevelCompare - 1;

@@ -44,7 +44,7 @@ struct Term {
   uint8_t level;
   uint8_t highest;  // the highest level a later operator of the chain may have
   bool string;      // the left operand is a string
-  bool holds;       // "+": the left string need not be pushed when it lies in the heap
+  bool holds;       // a string's: the left one need not be pushed when it lies in the heap
 };
 
 struct Node {

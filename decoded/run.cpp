@@ -84,7 +84,8 @@ Value chain(Run& r, const Node* n) {
     const Term& t = n->terms[i];
     const Node* right = n->kids[i + 1];
     if (t.holds && lies_in_heap(in, left)) {
-      left = join(in, left, node(r, right));
+      const Value v = node(r, right);
+      left = t.code == kOpAdd ? join(in, left, v) : compare_string_values(in, left, v, t.code);
     } else if (t.string) {
       push_pending_string(in, left, t.code);
       const Value v = node(r, right);

@@ -48,6 +48,8 @@ Value concatenate(Interp& in, const Value& left) {
 }
 
 Value compare_string_operands(Interp& in, const Value& left, uint8_t code) {
+  if (holds_in_place(in, left, in.ptr))
+    return compare_string_values(in, left, eval_level(in, kLevelAdd), code);
   push_pending_string(in, left, code);
   return finish_string_compare(in, eval_level(in, kLevelAdd), code);
 }
@@ -177,12 +179,16 @@ Value undefined_name(Interp& in, bool array) {
 
 }  // namespace
 
+Value compare_string_values(Interp& in, const Value& left, const Value& right, uint8_t code) {
+  if (!right.is_string()) raise_error(kTypeMismatch);
+  const int order =
+      compare_strings(in.ws, left.str_addr, left.str_len, right.str_addr, right.str_len);
+  return Value::of_int(compare_result(code, order) ? -1 : 0);
+}
+
 Value finish_string_compare(Interp& in, const Value& right, uint8_t code) {
   if (!right.is_string()) raise_error(kTypeMismatch);
-  uint8_t llen = in.ws[in.sp];
-  int order = compare_strings(in.ws, uint16_t(in.sp + 2), llen, right.str_addr, right.str_len);
-  in.sp = uint16_t(in.sp + 2 + llen);
-  return Value::of_int(compare_result(code, order) ? -1 : 0);
+  return compare_string_values(in, pop_pending(in), right, code);
 }
 
 // Binary operators from level `lowest` upwards, by precedence climbing.

@@ -24,6 +24,8 @@ Value apply_operator(Interp& in, int code, const Value& a, const Value& b);
 // (Pending operands and concatenation: expr/pending.h.)
 // The left string pushed with the comparison's code, then the right operand read.
 Value finish_string_compare(Interp& in, const Value& right, uint8_t code);
+// The comparison of two strings (the right one not yet checked to be one): -1 or 0.
+Value compare_string_values(Interp& in, const Value& left, const Value& right, uint8_t code);
 // Continues a level of binary operators (lowest, and at most highest) after
 // its left operand: the loop of the evaluator from in.ptr.
 Value eval_level_from(Interp& in, uint8_t lowest, uint8_t highest, Value left);

@@ -1,7 +1,7 @@
 10 REM Strings built by decoded statements: LEFT$, RIGHT$ and MID$ with
 20 REM counts read each time round, counts whose FN changes the string and
 30 REM the accumulator, the 255-byte limit, a string stored over a warmed line,
-35 REM a FN that changes the left string of "+", a text outside the heap
+35 REM a FN that changes the left string of "+" or "=", a text outside the heap
 40 W%=50:s$="ABCDE"
 50 FOR i%=1 TO 9:READ p%,n%
 60 l$=LEFT$(s$,n%):r$=RIGHT$(s$,n%):m$=MID$(s$,p%):k$=MID$(s$+"xy",p%,n%)
@@ -16,12 +16,14 @@
 150 FOR i%=1 TO 2:s$="ab":t$=s$+FNm$:PRINT t$;" ";s$:NEXT
 160 E%=!&E2 AND &FFFF:q$="":!(E%+4)=5+5*256+&100*65536
 170 FOR i%=1 TO 2:$&100="HELLO":k$=LEFT$(q$,LEN "xyz"):PRINT k$:NEXT
+175 FOR i%=1 TO 2:s$="ab":PRINT ;s$=FNz$;" ";s$="zz";" ";s$<"zz":NEXT
 180 END
 800 DEF PROCw(n%):LOCAL i%:FOR i%=1 TO W%:GOSUB (n%):NEXT:a=v:k%=n%:ENDPROC
 810 DEF PROCr(l$):GOSUB (k%):PRINT l$;" ";a;" ";v:ENDPROC
 900 DEF FNp(x%):s$="zz"+MID$("1234567",x%,2):=x%
 910 DEF FNn(x%):s$=LEFT$(s$+"qq",1):=x%
 920 DEF FNm$:s$="zz":="c"
+930 DEF FNz$:s$="zz":="zz"
 1000 v=123:RETURN
 9000 DEF FNline(n%):LOCAL l%:l%=PAGE
 9010 IF ?l%=0 THEN PRINT "no line ";n%:END
