@@ -3,7 +3,6 @@
 // predictor learns) and, for the arithmetic, over 16,384 random ones.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <random>
 #include <vector>
 
@@ -15,24 +14,13 @@ namespace zrk {
 namespace {
 
 // Operands of mixed magnitude and sign, built from exact integer ratios.
-std::array<Value, 16> operands() {
-  std::array<Value, 16> values{};
+std::vector<Value> operands() {
+  std::vector<Value> values(16);
   const int32_t numerators[16] = {1, 2, -3, 355, 7, -11, 1000003, 22, 9, -17, 1234567, 5, 31, 1, -99, 65537};
   const int32_t denominators[16] = {3, 7, 8, 113, 9, 13, 17, 7, 1000, 3, 10, 2, 64, 12345, 7, 3};
   for (int i = 0; i < 16; ++i)
     values[size_t(i)] = num_divide(Value::of_int(numerators[i]), Value::of_int(denominators[i]));
   return values;
-}
-
-template <Value (*Op)(Real, Real)>
-void binary(benchmark::State& state) {
-  auto values = operands();
-  size_t i = 0;
-  for (auto _ : state) {
-    Value r = Op(values[i & 15].real, values[(i + 5) & 15].real);
-    benchmark::DoNotOptimize(r);
-    ++i;
-  }
 }
 
 // Random mantissas and signs, exponents within 2^-16..2^16.
@@ -45,35 +33,27 @@ std::vector<Value> random_operands() {
   return values;
 }
 
-template <Value (*Op)(Real, Real)>
-void binary_random(benchmark::State& state) {
-  const std::vector<Value> values = random_operands();
+// Op on pairs from a set of operands whose size is a power of two.
+template <Value (*Op)(Real, Real), std::vector<Value> (*Operands)()>
+void binary(benchmark::State& state) {
+  const std::vector<Value> values = Operands();
+  const size_t mask = values.size() - 1;
   size_t i = 0;
   for (auto _ : state) {
-    Value r = Op(values[i & 16383].real, values[(i * 7 + 1) & 16383].real);
+    Value r = Op(values[i & mask].real, values[(i + 5) & mask].real);
     benchmark::DoNotOptimize(r);
     ++i;
   }
 }
 
-void sqr_random(benchmark::State& state) {
-  std::vector<Value> values = random_operands();
-  for (Value& v : values) v.real.negative = false;
-  size_t i = 0;
-  for (auto _ : state) {
-    Value r = fn_sqr(values[i & 16383]);
-    benchmark::DoNotOptimize(r);
-    ++i;
-  }
-}
-
-template <Value (*Fn)(const Value&)>
+template <Value (*Fn)(const Value&), std::vector<Value> (*Operands)()>
 void unary_positive(benchmark::State& state) {
-  auto values = operands();
+  std::vector<Value> values = Operands();
   for (Value& v : values) v.real.negative = false;
+  const size_t mask = values.size() - 1;
   size_t i = 0;
   for (auto _ : state) {
-    Value r = Fn(values[i & 15]);
+    Value r = Fn(values[i & mask]);
     benchmark::DoNotOptimize(r);
     ++i;
   }
@@ -91,15 +71,15 @@ void format(benchmark::State& state) {
   }
 }
 
-BENCHMARK(binary<real_add>)->Name("real_add");
-BENCHMARK(binary<real_multiply>)->Name("real_multiply");
-BENCHMARK(binary<real_divide>)->Name("real_divide");
-BENCHMARK(unary_positive<fn_sqr>)->Name("SQR");
-BENCHMARK(binary_random<real_add>)->Name("real_add random");
-BENCHMARK(binary_random<real_multiply>)->Name("real_multiply random");
-BENCHMARK(binary_random<real_divide>)->Name("real_divide random");
-BENCHMARK(sqr_random)->Name("SQR random");
-BENCHMARK(unary_positive<fn_sin>)->Name("SIN");
+BENCHMARK(binary<real_add, operands>)->Name("real_add");
+BENCHMARK(binary<real_multiply, operands>)->Name("real_multiply");
+BENCHMARK(binary<real_divide, operands>)->Name("real_divide");
+BENCHMARK(unary_positive<fn_sqr, operands>)->Name("SQR");
+BENCHMARK(binary<real_add, random_operands>)->Name("real_add random");
+BENCHMARK(binary<real_multiply, random_operands>)->Name("real_multiply random");
+BENCHMARK(binary<real_divide, random_operands>)->Name("real_divide random");
+BENCHMARK(unary_positive<fn_sqr, random_operands>)->Name("SQR random");
+BENCHMARK(unary_positive<fn_sin, operands>)->Name("SIN");
 BENCHMARK(format)->Name("format_number G9");
 
 }  // namespace

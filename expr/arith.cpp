@@ -34,6 +34,11 @@ constexpr int kMaxExponent = 0xFF;
   return Value::of_real(Real{uint32_t(mantissa), uint8_t(exponent), negative});
 }
 
+// Of the numbers not both integers: whether one is the integer 0, and the
+// real of one that is not.
+bool is_zero(const Value& v) { return v.is_int() && v.integer == 0; }
+Real real_of(const Value& v) { return v.is_real() ? v.real : nonzero_to_real(v.integer); }
+
 Real negated(Real r) {
   r.negative = !r.negative;
   return r;
@@ -127,10 +132,10 @@ Value num_add(const Value& a, const Value& b) {
     int32_t sum;
     if (!__builtin_add_overflow(a.integer, b.integer, &sum)) return Value::of_int(sum);
   }
-  Value x = to_real(a), y = to_real(b);
-  if (y.is_int()) return x;  // y is 0
-  if (x.is_int()) return y;
-  return real_add(x.real, y.real);
+  // In reals, where an integer 0 leaves the other operand as it is.
+  if (is_zero(b)) return a;
+  if (is_zero(a)) return b;
+  return real_add(real_of(a), real_of(b));
 }
 
 Value num_subtract(const Value& a, const Value& b) {
@@ -141,10 +146,9 @@ Value num_subtract(const Value& a, const Value& b) {
     if (!__builtin_sub_overflow(a.integer, b.integer, &difference)) return Value::of_int(difference);
   }
   // In reals: negating first would wrap -2^31 back onto itself.
-  Value x = to_real(a), y = to_real(b);
-  if (y.is_int()) return x;  // y is 0
-  if (x.is_int()) return Value::of_real(negated(y.real));
-  return real_subtract(x.real, y.real);
+  if (is_zero(b)) return to_real(a);
+  if (is_zero(a)) return Value::of_real(negated(real_of(b)));
+  return real_subtract(real_of(a), real_of(b));
 }
 
 Value num_multiply(const Value& a, const Value& b) {
@@ -164,18 +168,16 @@ Value num_multiply(const Value& a, const Value& b) {
     product <<= shift;
     return Value::of_real(Real{uint32_t(product >> 32), uint8_t(0xBF - shift), negative});
   }
-  Value x = to_real(a), y = to_real(b);
-  if (x.is_int() || y.is_int()) return Value::of_int(0);
-  return real_multiply(x.real, y.real);
+  if (is_zero(a) || is_zero(b)) return Value::of_int(0);
+  return real_multiply(real_of(a), real_of(b));
 }
 
 Value num_divide(const Value& a, const Value& b) {
   assert(a.is_number() && b.is_number());
   if (a.is_real() && b.is_real()) return real_divide(a.real, b.real);
-  Value x = to_real(a), y = to_real(b);
-  if (y.is_int()) raise_error(kDivisionByZero);
-  if (x.is_int()) return Value::of_int(0);
-  return real_divide(x.real, y.real);
+  if (is_zero(b)) raise_error(kDivisionByZero);
+  if (is_zero(a)) return Value::of_int(0);
+  return real_divide(real_of(a), real_of(b));
 }
 
 int32_t int_div(int32_t a, int32_t b) {
@@ -224,11 +226,9 @@ Value power(const Value& base, const Value& exponent) {
 int num_compare(const Value& a, const Value& b) {
   assert(a.is_number() && b.is_number());
   if (a.is_int() && b.is_int()) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
-  Value x = to_real(a), y = to_real(b);
-  if (x.is_int() && y.is_int()) return 0;
-  if (x.is_int()) return y.real.negative ? 1 : -1;
-  if (y.is_int()) return x.real.negative ? -1 : 1;
-  return real_compare(x.real, y.real);
+  if (is_zero(a)) return b.real.negative ? 1 : -1;
+  if (is_zero(b)) return a.real.negative ? -1 : 1;
+  return real_compare(real_of(a), real_of(b));
 }
 
 Value num_negate(const Value& a) {

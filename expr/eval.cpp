@@ -336,15 +336,6 @@ Value eval_factor_string(Interp& in) {
 
 Value apply_operator(Interp& in, int code, const Value& a, const Value& b) {
   (void)in;
-  // A real and an integer other than 0 meet as two reals, and so do two
-  // such integers under "/".
-  if (const RealOperation op = kRealOperations[code]; kFastPaths && op) {
-    const bool real_a = a.is_real(), real_b = b.is_real();
-    if ((real_a || a.integer != 0) && (real_b || b.integer != 0) &&
-        (real_a || real_b || code == kOpDivide))
-      return op(real_a ? a.real : nonzero_to_real(a.integer),
-                real_b ? b.real : nonzero_to_real(b.integer));
-  }
   if (a.is_int() && b.is_int()) {
     int32_t x = a.integer, y = b.integer;
     int32_t r;
