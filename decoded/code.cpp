@@ -121,17 +121,11 @@ void Emitter::emit(const Node* n) {
       i.k = n->value.integer;
       return push(i, n->value.is_int());
     case Kind::IntVar:
-      i.op = IntVar;
-      i.addr = n->addr;
-      return push(i, true);
     case Kind::RealVar:
-      i.op = RealVar;
-      i.addr = n->addr;
-      return push(i, false);
     case Kind::StringVar:
-      i.op = StringVar;
+      i.op = n->kind == Kind::IntVar ? IntVar : n->kind == Kind::RealVar ? RealVar : StringVar;
       i.addr = n->addr;
-      return push(i, false);
+      return push(i, n->kind == Kind::IntVar);
     case Kind::StringLiteral:
       i.op = StringLiteral;
       i.bytes = n->bytes;
