@@ -80,6 +80,13 @@ void statement_loop(Interp& in) { run_statements(in, false); }
 
 void statement_loop_at_line(Interp& in) { run_statements(in, true); }
 
+void statement_loop_from_text(Interp& in) {
+  const int next = statement_from_text(in);
+  if (next == kFunctionReturned) return;
+  if (next == kNextLine) begin_line(in);
+  run_statements(in, false);
+}
+
 void end_of_run(Interp& in, int status) {
   if (in.prompt_session) throw RunEnded{};
   end_run_with_status(in, status);

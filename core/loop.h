@@ -36,6 +36,8 @@ constexpr int kUntrappedStatus = 1;
 void statement_loop(Interp& in);
 // The same from the line whose length byte in.ptr is on.
 void statement_loop_at_line(Interp& in);
+// The same from the statement at in.ptr, its start made, read from its text.
+void statement_loop_from_text(Interp& in);
 
 // How the statement loop goes on after a statement.
 enum StatementEnd : int { kNextStatement = 0, kNextLine = 1, kFunctionReturned = 2 };

@@ -5,10 +5,12 @@
 #include "core/loop.h"
 #include "core/native_stack.h"
 #include "core/stack_space.h"
+#include "core/statement_start.h"
 #include "core/tokens.h"
 #include "decoded/code.h"
 #include "decoded/evaluate.h"
 #include "decoded/forms.h"
+#include "decoded/run.h"
 #include "memory/variables.h"
 #include "platform/memory_watch.h"
 #include "statements/control_stack.h"
@@ -62,6 +64,13 @@ uint16_t enter(Run& r, const Call& c, bool is_fn) {
   return f;
 }
 
+// A FN body's statements: the first one's start made, then its form run
+// at once, without the general statement loop in between.
+void decoded_body(Interp& in) {
+  begin_statement(in);
+  if (run_decoded_at(in) != kFunctionReturned) statement_loop_from_text(in);
+}
+
 }  // namespace
 
 Value fn_call(Run& r, const Node& n) {
@@ -70,7 +79,7 @@ Value fn_call(Run& r, const Node& n) {
   if (const Call* c = n.call) {
     if (native_stack_exhausted(in)) raise_error(kNoRoom);
     const uint16_t f = enter(r, *c, true);
-    v = run_function_body(in, f, c->after, c->body);
+    v = run_function_body(in, f, c->after, c->body, decoded_body);
   } else {
     in.ptr = n.addr;
     v = in.functions[kFnHandler](in);

@@ -27,20 +27,22 @@ struct Running {
   Store& store;
 };
 
-int run_decoded(Interp& in) {
-  Store& store = *static_cast<Store*>(in.decoded);
-  const decoded::Statement* form = store.form(in.ptr);
-  if (form == nullptr) [[unlikely]] {
-    form = decoded::form_when_due(in, store, in.ptr);
-    if (form == nullptr) return -1;
-  }
-  Running running(store);
-  return decoded::run_forms(in, store, form);
-}
+int run_decoded(Interp& in) { return decoded::run_decoded_at(in); }
 
 }  // namespace
 
 namespace decoded {
+
+int run_decoded_at(Interp& in) {
+  Store& store = *static_cast<Store*>(in.decoded);
+  const Statement* form = store.form(in.ptr);
+  if (form == nullptr) [[unlikely]] {
+    form = form_when_due(in, store, in.ptr);
+    if (form == nullptr) return -1;
+  }
+  Running running(store);
+  return run_forms(in, store, form);
+}
 
 const Statement* form_when_due(Interp& in, Store& store, uint16_t at) {
   switch (store.state(at)) {

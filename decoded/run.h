@@ -22,6 +22,10 @@ int run_statement(Interp& in, Store& store, const Statement& s);
 // has returned.
 int run_forms(Interp& in, Store& store, const Statement* form);
 
+// The statement at in.ptr, its start made, and the ones after it from their
+// forms (run_forms); -1 when it is to be read from the text.
+int run_decoded_at(Interp& in);
+
 // The form of the statement at `at`, read from the text when it is due
 // (the second time it runs), or null: it runs from the text.
 const Statement* form_when_due(Interp& in, Store& store, uint16_t at);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include "core/interp.h"
 #include "core/stack_space.h"
 #include "core/workspace_map.h"
@@ -115,14 +116,20 @@ void restore_string_local_frame(Interp& in, VarRef ref);
 // Pops the LocalFrame on top and puts the saved value back.
 inline void restore_local_frame(Interp& in) {
   const uint16_t f = in.sp;
-  const VarRef ref{in.word(uint16_t(f + frame::local_var)), in.ws[f + frame::local_type]};
+  // The eight bytes after the kind word, as place_number_local_frame stores them.
+  uint64_t fields = 0;
+  if (f <= 0x10000 - kNumericLocalFrameSize) {
+    std::memcpy(&fields, in.ws.data() + f + frame::local_var, 8);
+  } else {
+    for (uint16_t i = 8; i-- > 0;) fields = fields << 8 | in.ws[uint16_t(f + frame::local_var + i)];
+  }
+  const VarRef ref{uint16_t(fields), uint8_t(fields >> 24)};
   if (is_string_type(ref.type)) return restore_string_local_frame(in, ref);
-  const uint32_t value = uint32_t(in.word(uint16_t(f + frame::local_data))) << 16 |
-                         in.word(uint16_t(f + frame::local_data + 2));
+  const uint32_t value = uint32_t(fields >> 32) << 16 | uint32_t(fields >> 48);
   if (ref.type == kTypeByte) {
     in.ws[ref.addr] = uint8_t(value);
   } else if (ref.type == kTypeReal) {
-    const uint64_t bytes = value | uint64_t(in.ws[f + frame::local_size]) << 32;
+    const uint64_t bytes = value | (fields >> 16 & 0xFF) << 32;
     in.ws.store_small(ref.addr, reinterpret_cast<const uint8_t*>(&bytes), real_var::size);
   } else {
     in.set_dword(ref.addr, value);

@@ -196,13 +196,11 @@ void push_argument(Interp& in, VarRef formal, const Value& v) {
 
 void place_number_argument(Interp& in, VarRef formal, const Value& v) {
   const uint16_t sp = uint16_t(in.sp - kArgHeader - 5);
-  uint8_t bytes[5];
-  pack_real(v, bytes);
-  in.ws.store_small(uint16_t(sp + kArgHeader), bytes, 5);
-  in.ws[sp + 3] = 0;
+  // The header and the number's low four bytes in one store, then its exponent.
+  const uint64_t fields = formal.addr | uint64_t(formal.type) << 16 | uint64_t(packed_low(v)) << 32;
+  in.ws.store_small(sp, reinterpret_cast<const uint8_t*>(&fields), 8);
+  in.ws[uint16_t(sp + kArgHeader + 4)] = packed_exponent(v);
   in.sp = sp;
-  in.set_word(sp, formal.addr);
-  in.ws[sp + 2] = formal.type;
 }
 
 void assign_top_argument(Interp& in) {
@@ -244,13 +242,14 @@ Value call_function(Interp& in) {
   return run_function_body(in, call.frame, call.after, call.body);
 }
 
-Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body) {
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body,
+                        void (*run)(Interp&)) {
   in.set_word(uint16_t(frame + frame::position), after);
   in.ptr = body;
   DepthGuard guard(in);
   for (;;) {
     try {
-      statement_loop(in);
+      run(in);
       return in.fn_result;
     } catch (const BasicError& e) {
       // An ON ERROR LOCAL of this body (or of one it called) keeps this
@@ -258,6 +257,7 @@ Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t bod
       uint16_t mark = in.word(cell::error_stack_mark);
       if (mark == 0 || mark >= frame) throw;
       if (!take_error(in, e)) untrapped_error(in);
+      run = statement_loop;
     }
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
+#include "core/loop.h"
 #include "core/value.h"
 #include "core/workspace_map.h"
 #include "memory/variables.h"
@@ -34,8 +35,10 @@ void assign_top_argument(Interp& in);
 // nothing between has changed it, so it is not read back.
 void assign_top_number(Interp& in, VarRef formal, const Value& v);
 // FN: the FnFrame's return position set, the body run from in.ptr = body
-// until its "="; the result.
-Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body);
+// until its "="; the result. `run` runs the body's statements; after an
+// error the body traps, statement_loop goes on from the handler.
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body,
+                        void (*run)(Interp&) = statement_loop);
 
 // "=" after its expression.
 void return_value(Interp& in, Value v);
