@@ -1,4 +1,7 @@
 #include "statements/loops.h"
+
+#include <cstring>
+
 #include "core/errors.h"
 #include "core/text.h"
 #include "expr/arith.h"
@@ -77,6 +80,20 @@ void for_limits(Interp& in, VarRef var) {
 
 void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step) {
   uint16_t f = push_frame(in, kForFrameSize, kFrameFor);
+  if (kFastPaths && f <= 0x10000 - kForFrameSize) {
+    // The frame after its kind word in one write, in address order.
+    uint8_t bytes[kForFrameSize - frame::for_var];
+    const uint64_t packed[2] = {packed_real(step), packed_real(limit)};
+    std::memcpy(bytes, &var.addr, 2);
+    std::memcpy(bytes + 2, &in.ptr, 2);
+    for (int i = 0; i < 2; ++i) {
+      uint8_t* value = bytes + (i ? frame::for_limit : frame::for_step) - frame::for_var;
+      std::memcpy(value, &packed[i], 5);
+      value[5] = var.type;
+    }
+    in.ws.write(uint16_t(f + frame::for_var), bytes, sizeof bytes);
+    return;
+  }
   in.set_word(uint16_t(f + frame::for_var), var.addr);
   in.set_word(uint16_t(f + frame::for_loop), in.ptr);
   put_frame_value(in, uint16_t(f + frame::for_step), step, var.type);
