@@ -11,25 +11,16 @@
 100 ON ERROR PRINT "error ";STR$ ERR;" at ";STR$ LEN a$;" ";RIGHT$(a$,3):GOTO 120
 110 a$=STRING$(250,"x"):FOR i%=1 TO 9:a$=a$+CHR$(48+i%):NEXT
 120 ON ERROR OFF:b$=LEFT$(a$,250)+"12345":PRINT STR$ LEN b$;" ";RIGHT$(b$,6)
-130 PROCw(1000):E%=!&E2 AND &FFFF:w$="":!(E%+4)=3*256+FNat(1000,ASC"1")*65536
-140 w$="1"+"29":PROCr("stored over the line")
+130 FOR i%=1 TO W%:GOSUB 1000:NEXT:a=v:P%=PAGE:REPEAT P%=P%+1:UNTIL !P%=&3332313D
+140 E%=!&E2 AND &FFFF:w$="":!(E%+4)=3*256+(P%+1)*65536:w$="1"+"29":GOSUB 1000
+145 PRINT "stored over the line ";a;" ";v
 150 FOR i%=1 TO 2:s$="ab":t$=s$+FNm$:PRINT t$;" ";s$:NEXT
 160 E%=!&E2 AND &FFFF:q$="":!(E%+4)=5+5*256+&100*65536
 170 FOR i%=1 TO 2:$&100="HELLO":k$=LEFT$(q$,LEN "xyz"):PRINT k$:NEXT
 175 FOR i%=1 TO 2:s$="ab":PRINT ;s$=FNz$;" ";s$="zz";" ";s$<"zz":NEXT
 180 END
-800 DEF PROCw(n%):LOCAL i%:FOR i%=1 TO W%:GOSUB (n%):NEXT:a=v:k%=n%:ENDPROC
-810 DEF PROCr(l$):GOSUB (k%):PRINT l$;" ";a;" ";v:ENDPROC
 900 DEF FNp(x%):s$="zz"+MID$("1234567",x%,2):=x%
 910 DEF FNn(x%):s$=LEFT$(s$+"qq",1):=x%
 920 DEF FNm$:s$="zz":="c"
 930 DEF FNz$:s$="zz":="zz"
 1000 v=123:RETURN
-9000 DEF FNline(n%):LOCAL l%:l%=PAGE
-9010 IF ?l%=0 THEN PRINT "no line ";n%:END
-9020 IF (l%!1 AND &FFFF)<>n% THEN l%=l%+?l%:GOTO 9010
-9030 =l%
-9040 DEF FNat(n%,c%):LOCAL l%:l%=FNline(n%)+3
-9050 IF ?l%=13 THEN PRINT "no ";c%;" in ";n%:END
-9055 IF ?l%<>c% THEN l%=l%+1:GOTO 9050
-9060 =l%
