@@ -283,14 +283,15 @@ inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
     default:
       break;
   }
-  Run r{in, store.watch().drops(), false, !(native_ok && stack_room(in, s.pending))};
+  const bool room = native_ok && stack_room(in, s.pending);
+  if (s.kind == StatementKind::Let && s.let_code && room) {
+    run_code(in, s.let_code);
+    in.ptr = s.end;
+    return kNextStatement;
+  }
+  Run r{in, store.watch().drops(), false, !room};
   switch (s.kind) {
     case StatementKind::Let: {
-      if (s.let_code && !r.checks) {
-        run_code(in, s.let_code);
-        in.ptr = s.end;
-        return kNextStatement;
-      }
       VarRef ref{s.target.addr, s.target.type};
       if (s.target_code && !r.checks) ref.addr = uint16_t(run_integer(in, s.target_code));
       else if (s.target.element) ref.addr = element(r, s.target.element);
