@@ -239,38 +239,38 @@ void VideoBios::scroll(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_
   const int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = uint8_t(height);
   const uint8_t page = active_page();
-  auto move_cell = [&](int col, int to, int from) {
+  // Text rows move and blank a span of cells at a time.
+  const MemoryView video = pc_.video_memory();
+  const uint32_t span = uint32_t(right - left + 1) * 2;
+  auto move_row = [&](int to, int from) {
     if (m.layout == VideoLayout::Text) {
-      uint32_t a = text_offset(page, to, col), b = text_offset(page, from, col);
-      const MemoryView video = pc_.video_memory();
-      video[a] = video[b];
-      video[a + 1] = video[b + 1];
+      std::memmove(video.bytes(text_offset(page, to, left), span),
+                   video.bytes(text_offset(page, from, left), span), span);
     } else {
-      copy_cell(col, to, col, from);
+      for (int c = left; c <= right; ++c) copy_cell(c, to, c, from);
     }
   };
-  auto blank_cell = [&](int col, int row) {
+  auto blank_row = [&](int row) {
     if (m.layout == VideoLayout::Text) {
-      uint32_t a = text_offset(page, row, col);
-      const MemoryView video = pc_.video_memory();
-      video[a] = ' ';
-      video[a + 1] = fill;
+      uint8_t* cell = video.bytes(text_offset(page, row, left), span);
+      for (uint32_t i = 0; i < span; i += 2) {
+        cell[i] = ' ';
+        cell[i + 1] = fill;
+      }
     } else {
-      fill_cell(col, row, fill);
+      for (int c = left; c <= right; ++c) fill_cell(c, row, fill);
     }
   };
   if (up) {
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c) {
-        if (r + lines <= bottom) move_cell(c, r, r + lines);
-        else blank_cell(c, r);
-      }
+    for (int r = top; r <= bottom; ++r) {
+      if (r + lines <= bottom) move_row(r, r + lines);
+      else blank_row(r);
+    }
   } else {
-    for (int r = bottom; r >= top; --r)
-      for (int c = left; c <= right; ++c) {
-        if (r - lines >= top) move_cell(c, r, r - lines);
-        else blank_cell(c, r);
-      }
+    for (int r = bottom; r >= top; --r) {
+      if (r - lines >= top) move_row(r, r - lines);
+      else blank_row(r);
+    }
   }
 }
 
