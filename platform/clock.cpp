@@ -59,6 +59,12 @@ void civil_from_days(int64_t z, int& year, int& month, int& day) {
   year = int(yoe + era * 400 + (month <= 2));
 }
 
+uint64_t Clock::coarse_beat() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec);
+}
+
 Clock::Clock() : mono_start_ns_(host_monotonic_ns()) {}
 
 uint64_t Clock::monotonic_ms() const {

@@ -4,7 +4,6 @@
 // offset local to this run.
 #pragma once
 #include <cstdint>
-#include "platform/host_beat.h"
 
 namespace zrk {
 
@@ -28,14 +27,13 @@ class Clock {
   uint64_t monotonic_ms() const;
   // Sleeps for up to ms (advances the manual clock instead).
   void sleep_ms(uint32_t ms);
-  // Whether a beat of the host clock has passed since the last call that
-  // said so: for a poll made far more often than once a millisecond, which
-  // reads the clock only then. Always, on the manual clock.
+  // Whether the host's coarse clock (a few milliseconds a beat, read
+  // without a system call) has moved on since the last call that said so:
+  // for a poll made far more often than that. Always, on the manual clock.
   bool beat_passed() {
     if (manual_) return true;
-    const uint32_t beat = host_beat();
+    const uint64_t beat = coarse_beat();
     if (beat == seen_beat_) [[likely]] return false;
-    start_host_beat();
     seen_beat_ = beat;
     return true;
   }
@@ -53,6 +51,7 @@ class Clock {
   void advance_ms(uint64_t ms);
 
  private:
+  static uint64_t coarse_beat();
   int64_t local_now_ms() const;  // host local time (or manual) plus offset, ms since 1970
 
   bool manual_ = false;
@@ -60,7 +59,7 @@ class Clock {
   uint64_t manual_mono_ms_ = 0;
   int64_t offset_ms_ = 0;  // set date/time minus host local time
   uint64_t mono_start_ns_ = 0;
-  uint32_t seen_beat_ = ~0u;
+  uint64_t seen_beat_ = ~uint64_t(0);
 };
 
 // Days from 1970-01-01 of a civil date, and back.
