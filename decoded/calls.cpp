@@ -64,11 +64,20 @@ uint16_t enter(Run& r, const Call& c, bool is_fn) {
   return f;
 }
 
-// A FN body's statements: the first one's start made, then its form run
-// at once, without the general statement loop in between.
-void decoded_body(Interp& in) {
-  begin_statement(in);
-  if (run_decoded_at(in) != kFunctionReturned) statement_loop_from_text(in);
+// As run_function_body runs it, the first statement's form run at once
+// without the general statement loop in between.
+Value body(Interp& in, uint16_t f, const Call& c) {
+  in.set_word(uint16_t(f + frame::position), c.after);
+  in.ptr = c.body;
+  FunctionBody running(in);
+  try {
+    begin_statement(in);
+    if (run_decoded_at(in) != kFunctionReturned) statement_loop_from_text(in);
+    return in.fn_result;
+  } catch (const BasicError& e) {
+    trap_body_error(in, f, e);
+  }
+  return function_body_from(in, f);
 }
 
 }  // namespace
@@ -79,7 +88,7 @@ Value fn_call(Run& r, const Node& n) {
   if (const Call* c = n.call) {
     if (native_stack_exhausted(in)) raise_error(kNoRoom);
     const uint16_t f = enter(r, *c, true);
-    v = run_function_body(in, f, c->after, c->body, decoded_body);
+    v = body(in, f, *c);
   } else {
     in.ptr = n.addr;
     v = in.functions[kFnHandler](in);

@@ -1,12 +1,12 @@
 // A decoded statement's run and the evaluation of its expression nodes, for
 // the statement kinds that live in other files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include "core/interp.h"
+#include "core/stack_space.h"
 #include "core/value.h"
-
-namespace zrk {
-struct Interp;
-}
+#include "core/workspace_map.h"
 
 namespace zrk::decoded {
 
@@ -26,9 +26,28 @@ struct Run {
   bool checks;
 };
 
+// The native stack this far above its floor holds any statement's nodes.
+constexpr size_t kNativeMargin = size_t(1) << 20;
+
+// Whether the native stack at `here` is within its bounds with room for
+// any statement's nodes.
+inline bool native_room(const Interp& in, const char* here) {
+  const Interp::NativeStack& native = in.native_stack;
+  return native.floor != nullptr && here >= native.floor + kNativeMargin && here < native.top;
+}
+
+// Whether the control stack has room for `pending` bytes above the heap's margin.
+inline bool stack_room(const Interp& in, uint32_t pending) {
+  const uint32_t free = in.word(cell::free_ptr);
+  return free < 0xFE00 && free + 512 + pending < stack_top(in);
+}
+
 // Whether every factor's check of the room on the stack passes while an
 // expression leaves at most `pending` bytes on it; code then runs unchecked.
-bool room_is_sure(Interp& in, uint32_t pending);
+inline bool room_is_sure(const Interp& in, uint32_t pending) {
+  return stack_room(in, pending) &&
+         native_room(in, static_cast<const char*>(__builtin_frame_address(0)));
+}
 // The value of the node, as the evaluator gives it from the text.
 Value node(Run& r, const Node* n);
 // The statement's expression i: from its code when no factor needs

@@ -30,31 +30,6 @@ namespace zrk::decoded {
 
 namespace {
 
-// The native stack this far above its floor holds any statement's nodes.
-constexpr size_t kNativeMargin = size_t(1) << 20;
-
-// Whether the native stack at `here` is within its bounds with room for
-// any statement's nodes.
-bool native_room(const Interp& in, const char* here) {
-  const Interp::NativeStack& native = in.native_stack;
-  return native.floor != nullptr && here >= native.floor + kNativeMargin && here < native.top;
-}
-
-// Whether the control stack has room for `pending` bytes above the heap's margin.
-inline bool stack_room(const Interp& in, uint32_t pending) {
-  const uint32_t free = in.word(cell::free_ptr);
-  return free < 0xFE00 && free + 512 + pending < stack_top(in);
-}
-
-}  // namespace
-
-bool room_is_sure(Interp& in, uint32_t pending) {
-  return stack_room(in, pending) &&
-         native_room(in, static_cast<const char*>(__builtin_frame_address(0)));
-}
-
-namespace {
-
 // The commonest operands without the call.
 inline Value operand(Run& r, const Node* n) {
   switch (n->kind) {

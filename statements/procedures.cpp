@@ -20,15 +20,6 @@ namespace {
 // FN bodies run as nested statement loops. The innermost call's result
 // passes from "=" to call_function in in.fn_result; in.fn_depth tells "="
 // whether a call is running at all.
-struct DepthGuard {
-  explicit DepthGuard(Interp& in) : in_(in) { ++in_.fn_depth; }
-  ~DepthGuard() { --in_.fn_depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  Interp& in_;
-};
 
 // The end of a definition name at p: name characters, then "$" or "%".
 uint16_t name_end(const Interp& in, uint16_t p) {
@@ -242,22 +233,26 @@ Value call_function(Interp& in) {
   return run_function_body(in, call.frame, call.after, call.body);
 }
 
-Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body,
-                        void (*run)(Interp&)) {
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body) {
   in.set_word(uint16_t(frame + frame::position), after);
   in.ptr = body;
-  DepthGuard guard(in);
+  FunctionBody running(in);
+  return function_body_from(in, frame);
+}
+
+void trap_body_error(Interp& in, uint16_t frame, const BasicError& e) {
+  const uint16_t mark = in.word(cell::error_stack_mark);
+  if (mark == 0 || mark >= frame) throw;
+  if (!take_error(in, e)) untrapped_error(in);
+}
+
+Value function_body_from(Interp& in, uint16_t frame) {
   for (;;) {
     try {
-      run(in);
+      statement_loop(in);
       return in.fn_result;
     } catch (const BasicError& e) {
-      // An ON ERROR LOCAL of this body (or of one it called) keeps this
-      // call's frame: the handler runs here, inside the function.
-      uint16_t mark = in.word(cell::error_stack_mark);
-      if (mark == 0 || mark >= frame) throw;
-      if (!take_error(in, e)) untrapped_error(in);
-      run = statement_loop;
+      trap_body_error(in, frame, e);
     }
   }
 }

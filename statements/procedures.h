@@ -3,8 +3,8 @@
 // in the fn_head / proc_head lists in the heap.
 #pragma once
 #include <cstdint>
+#include "core/errors.h"
 #include "core/interp.h"
-#include "core/loop.h"
 #include "core/value.h"
 #include "core/workspace_map.h"
 #include "memory/variables.h"
@@ -35,10 +35,25 @@ void assign_top_argument(Interp& in);
 // nothing between has changed it, so it is not read back.
 void assign_top_number(Interp& in, VarRef formal, const Value& v);
 // FN: the FnFrame's return position set, the body run from in.ptr = body
-// until its "="; the result. `run` runs the body's statements; after an
-// error the body traps, statement_loop goes on from the handler.
-Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body,
-                        void (*run)(Interp&) = statement_loop);
+// until its "="; the result.
+Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body);
+// in.fn_depth counts the FN bodies running, so "=" outside one is "No FN".
+class FunctionBody {
+ public:
+  explicit FunctionBody(Interp& in) : in_(in) { ++in_.fn_depth; }
+  ~FunctionBody() { --in_.fn_depth; }
+  FunctionBody(const FunctionBody&) = delete;
+  FunctionBody& operator=(const FunctionBody&) = delete;
+
+ private:
+  Interp& in_;
+};
+// In the handler of an error raised in the body of the FN whose frame is
+// `frame`: an ON ERROR LOCAL of this body (or of one it called) keeps the
+// frame and takes the error (in.ptr at its handler); any other is thrown on.
+void trap_body_error(Interp& in, uint16_t frame, const BasicError& e);
+// The body of that FN from the statement at in.ptr until its "="; the result.
+Value function_body_from(Interp& in, uint16_t frame);
 
 // "=" after its expression.
 void return_value(Interp& in, Value v);
