@@ -130,11 +130,19 @@ Value sin_or_cos(const Value& x, bool cosine) {
 }  // namespace
 
 Value fn_sqr(const Value& x) {
-  Value v = to_real(x);
-  if (v.is_int()) return v;
-  if (v.real.negative) raise_error(kNegativeRoot);
-  uint32_t m = v.real.mantissa;
-  int e = v.real.exponent;
+  // The fields are read one by one: a load of the whole Value would wait
+  // for the stores of its parts.
+  uint32_t m;
+  int e;
+  bool negative;
+  if (x.is_int()) {
+    if (x.integer == 0) return x;
+    const Real r = nonzero_to_real(x.integer);
+    m = r.mantissa, e = r.exponent, negative = r.negative;
+  } else {
+    m = x.real.mantissa, e = x.real.exponent, negative = x.real.negative;
+  }
+  if (negative) raise_error(kNegativeRoot);
   if ((e & 1) == 0) {
     m >>= 1;
     ++e;
