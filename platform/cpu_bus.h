@@ -38,8 +38,7 @@ class CpuBus {
   [[gnu::always_inline]] bool watched(uint32_t a) const {
     const uint32_t w = a - watched_;
     if (!W) return w < 0x10000 && (watch_.marked(uint16_t(w)) || watch_.logging());
-    if (w + 1 > 0x10000) return false;  // neither byte
-    if (w >= 0xFFFF) return true;       // across an end
+    if (w >= 0xFFFF) return w + 1 <= 0x10000;  // across an end, or outside
     uint16_t m;
     std::memcpy(&m, watch_.marks() + w, 2);
     return m != 0 || watch_.logging();

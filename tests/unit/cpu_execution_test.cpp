@@ -3,6 +3,7 @@
 // single-step vectors do not cover (MOVSW, POP CS, HLT, TF, port I/O).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -47,6 +48,21 @@ class CpuTest : public ::testing::Test {
   Registers call(uint16_t off, Registers r = entry()) {
     cpu.call_far(kCode, off, r);
     return r;
+  }
+
+  // The instruction counts at which the poll came while run ran.
+  std::vector<uint64_t> polls_during(const std::function<void()>& run) {
+    std::vector<uint64_t> at;
+    cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
+    run();
+    cpu.set_poll_hook(nullptr);
+    return at;
+  }
+  // Each multiple of the poll interval in (before, after] was polled once, on it.
+  static void expect_each_multiple_polled(const std::vector<uint64_t>& at, uint64_t before,
+                                          uint64_t after) {
+    ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
+    for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
   }
 };
 
@@ -461,25 +477,21 @@ TEST_F(CpuTest, ServicesSeeAndSetTheFlagsOfTheLastResult) {
 // The poll comes after every kPollInterval instructions, counted across
 // runs, however the code is laid out in blocks.
 TEST_F(CpuTest, PollComesAtEachMultipleOfThePollInterval) {
-  std::vector<uint64_t> at;
-  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
   load(0, {0xB9, 0x00, 0x00,   // mov cx, 0 (65536 times round)
            0xE2, 0xFE,         // loop $
            0xCB});
   const uint64_t before = cpu.instructions();
-  for (int i = 0; i < 3; ++i) call(0);
+  const auto at = polls_during([&] {
+    for (int i = 0; i < 3; ++i) call(0);
+  });
   const uint64_t after = cpu.instructions();
   EXPECT_EQ(after - before, 3 * (1 + 65536 + 2));  // with RETF and the return stub
-  ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
-  for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
-  cpu.set_poll_hook(nullptr);
+  expect_each_multiple_polled(at, before, after);
 }
 
 // Instructions of nested runs count towards the same interval: each
 // multiple is polled once, on the instruction that reaches it.
 TEST_F(CpuTest, PollComesAtEachMultipleAlsoAcrossNestedRuns) {
-  std::vector<uint64_t> at;
-  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
   load(0x400, {0x90, 0xCB});  // nop; retf
   cpu.set_interrupt_service(0x61, [&](Registers& r) {
     Registers inner = r;
@@ -490,20 +502,16 @@ TEST_F(CpuTest, PollComesAtEachMultipleAlsoAcrossNestedRuns) {
            0xE2, 0xFC,         // loop
            0xCB});
   const uint64_t before = cpu.instructions();
-  call(0);
+  const auto at = polls_during([&] { call(0); });
   const uint64_t after = cpu.instructions();
   // int, its stub, loop, and the nested nop, retf and return stub
   EXPECT_EQ(after - before, 1 + 65536 * 6 + 2);
-  ASSERT_EQ(at.size(), after / Cpu::kPollInterval - before / Cpu::kPollInterval);
-  for (uint64_t n : at) EXPECT_EQ(n % Cpu::kPollInterval, 0u);
-  cpu.set_poll_hook(nullptr);
+  expect_each_multiple_polled(at, before, after);
 }
 
 // A RETF that ends a block leaves the return stub to the next one, so the
 // poll still comes on the multiple, before the run ends.
 TEST_F(CpuTest, PollOnTheFarReturnComesBeforeTheReturnStub) {
-  std::vector<uint64_t> at;
-  cpu.set_poll_hook([&] { at.push_back(cpu.instructions()); });
   load(0, {0xE2, 0xFE,   // loop $
            0x89, 0xD1,   // mov cx, dx
            0xE2, 0xFE,   // loop $
@@ -515,8 +523,7 @@ TEST_F(CpuTest, PollOnTheFarReturnComesBeforeTheReturnStub) {
   r.cx = uint16_t(rounds / 2);
   r.dx = uint16_t(rounds - rounds / 2);
   r.ax = 0x1234;
-  r = call(0, r);
-  cpu.set_poll_hook(nullptr);
+  const auto at = polls_during([&] { r = call(0, r); });
   EXPECT_EQ(r.ax, 0x1234);
   EXPECT_EQ(cpu.instructions(), multiple + 1);
   EXPECT_EQ(at, std::vector<uint64_t>{multiple});
