@@ -227,8 +227,10 @@ struct CpuCore {
     Operand o{&m};
     if (m.mem()) {
       uint16_t off = uint16_t(reg[m.base] + reg[m.index]);
-      if (m.disp == 1) off = uint16_t(off + int8_t(fetch8<D>(at)));
-      else if (m.disp == 2) off = uint16_t(off + fetch16<D>(at));
+      if (m.disp != 0) {
+        if (m.disp == 1) off = uint16_t(off + int8_t(fetch8<D>(at)));
+        else off = uint16_t(off + fetch16<D>(at));
+      }
       o.off = off;
       o.seg = m.kind == ModRM::kSS ? ss_base : ds_base;
     }
