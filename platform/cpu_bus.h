@@ -101,14 +101,6 @@ class CpuBus {
     std::memcpy(&v, segment + off, 2);
     return v;
   }
-  static void write16_in(uint8_t* segment, uint16_t off, uint16_t v) {
-    if (off == 0xFFFF) {
-      segment[off] = uint8_t(v);
-      segment[0] = uint8_t(v >> 8);
-      return;
-    }
-    std::memcpy(segment + off, &v, 2);
-  }
 
  private:
   static_assert(std::endian::native == std::endian::little, "words are read in place");

@@ -203,8 +203,13 @@ struct CpuCore {
     return !CpuBus::direct_segment(seg) || (W && off == 0xFFFF) ||
            (store && bus.watched<W>(seg + off));
   }
-  [[gnu::always_inline]] bool push_needs_check() const { return needs_check<true>(base[SS], uint16_t(reg[SP] - 2), true); }
-  [[gnu::always_inline]] bool pop_needs_check() const { return needs_check<true>(base[SS], reg[SP], false); }
+  // The same for the word a push stores and the word a pop reads.
+  [[gnu::always_inline]] bool push_needs_check() const {
+    return needs_check<true>(base[SS], uint16_t(reg[SP] - 2), true);
+  }
+  [[gnu::always_inline]] bool pop_needs_check() const {
+    return needs_check<true>(base[SS], reg[SP], false);
+  }
 
   // Instruction bytes at CS:at, moving at past them.
   template <bool D = false>
