@@ -30,23 +30,28 @@ Value argument(Run& r, const Call& c, int i) {
   return node(r, c.args[i]);
 }
 
+// Whether no room check can fail while the call is entered: every formal a
+// number and every argument code.
+bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in, c.room); }
+
 // As enter_call makes a call: the frame, each formal saved, the arguments
 // evaluated and pushed while the formals hold their old values, then
-// assigned, the last first. Returns the frame.
-uint16_t enter(Run& r, const Call& c, bool is_fn) {
-  Interp& in = r.in;
-  if (c.numbers && room_is_sure(in, c.room)) {
-    // No room check can fail on the way: the frames are placed unchecked.
-    const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
-    for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
-    Value args[kMaxCallFormals];
-    for (uint8_t i = 0; i < c.count; ++i) {
-      args[i] = run_code(in, c.code[i]);
-      place_number_argument(in, c.formals[i], args[i]);
-    }
-    for (uint8_t i = c.count; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
-    return f;
+// assigned, the last first. Returns the frame. When the call is sure, the
+// frames are placed unchecked.
+uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
+  const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
+  for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
+  Value args[kMaxCallFormals];
+  for (uint8_t i = 0; i < c.count; ++i) {
+    args[i] = run_code(in, c.code[i]);
+    place_number_argument(in, c.formals[i], args[i]);
   }
+  for (uint8_t i = c.count; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
+  return f;
+}
+
+uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
+  Interp& in = r.in;
   stack_space_check(in);
   const uint16_t f = push_call_frame(in, is_fn);
   for (uint8_t i = 0; i < c.count; ++i) push_local_frame(in, c.formals[i]);
@@ -86,8 +91,10 @@ Value fn_call(Run& r, const Node& n) {
   Interp& in = r.in;
   Value v;
   if (const Call* c = n.call) {
-    if (native_stack_exhausted(in)) raise_error(kNoRoom);
-    const uint16_t f = enter(r, *c, true);
+    // The native stack is not exhausted where the call is sure.
+    const bool unchecked = sure(in, *c);
+    if (!unchecked && native_stack_exhausted(in)) raise_error(kNoRoom);
+    const uint16_t f = unchecked ? enter_sure(in, *c, true) : enter_checked(r, *c, true);
     v = body(in, f, *c);
   } else {
     in.ptr = n.addr;
@@ -103,7 +110,7 @@ Value fn_call(Run& r, const Node& n) {
 int run_proc(Run& r, const Statement& s) {
   Interp& in = r.in;
   const Call& c = *s.call;
-  const uint16_t f = enter(r, c, false);
+  const uint16_t f = sure(in, c) ? enter_sure(in, c, false) : enter_checked(r, c, false);
   in.set_word(uint16_t(f + frame::position), c.after);
   in.ptr = c.body;
   return kNextStatement;
