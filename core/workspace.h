@@ -69,7 +69,8 @@ class Workspace {
     if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);
     std::memcpy(bytes_ + a, &v, 5);
   }
-  // Up to 8 bytes from v at a, wrapping at &FFFF.
+  // Up to 16 bytes from v at a, wrapping at &FFFF (its first and last
+  // bytes' blocks hold all of them).
   void store_small(uint16_t a, const uint8_t* v, uint32_t n) const {
     if (a <= 0x10000 - n && !watch_->block_marked(a) && !watch_->block_marked(uint16_t(a + n - 1)) &&
         !watch_->logging()) [[likely]] {

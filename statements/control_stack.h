@@ -98,12 +98,16 @@ void restore_string_local_frame(Interp& in, VarRef ref);
   const uint64_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
   const uint64_t exponent =
       ref.type == kTypeReal ? in.ws[uint16_t(ref.addr + real_var::exponent)] : 0;
-  const uint16_t f = place_frame(in, kNumericLocalFrameSize, kFrameLocal);
-  // After the kind word, in one store: the address, the exponent, the
-  // type, then the high word and the low word.
+  in.sp = uint16_t(in.sp - kNumericLocalFrameSize);
+  // In one store: the kind word, the address, the exponent, the type, then
+  // the high word and the low word.
   const uint64_t fields = ref.addr | exponent << 16 | uint64_t(ref.type) << 24 |
                           (value >> 16) << 32 | (value & 0xFFFF) << 48;
-  in.ws.store_small(uint16_t(f + frame::local_var), reinterpret_cast<const uint8_t*>(&fields), 8);
+  uint8_t bytes[kNumericLocalFrameSize];
+  const uint16_t kind = kFrameLocal;
+  std::memcpy(bytes, &kind, 2);
+  std::memcpy(bytes + frame::local_var, &fields, 8);
+  in.ws.store_small(in.sp, bytes, kNumericLocalFrameSize);
 }
 
 // Saves a variable's current value in a LocalFrame.
