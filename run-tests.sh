@@ -8,8 +8,8 @@
 #                    also run from its text and compared (ZRK_CHECK_DECODED);
 #                    the benchmark listings run there too
 #   --werror         compiler warnings fail the build
-# The plain run builds build/ with profile-guided optimisation where the
-# compiler has it (scripts/build-release.sh; ZRK_PGO=OFF to build without).
+# The plain run builds build/ through scripts/build-release.sh (ZRK_PGO=ON
+# for profile-guided optimisation where the compiler has it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 sanitize=OFF no_fast_paths=OFF check_decoded=OFF werror=OFF

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Release build, optimised with profiles where the compiler can:
+# Builds the Release build; with ZRK_PGO=ON in the environment, optimised
+# with profiles where the compiler can (measured on the benchmark listings it
+# gained 0-3% and lost up to 20% on 4-strings, so it is not the default):
 #   1. an instrumented build of zrk and korvel in BUILD-profile/;
 #   2. a training run there: the benchmark listings of bench/basic and a
 #      scripted KORVEL session (again only when that build has changed);
 #   3. BUILD built with the profiles of that run.
 # If any of 1-3 fails, BUILD is built without profiles and a message says
-# why; ZRK_PGO=OFF in the environment asks for that from the start.
+# why.
 # Usage: scripts/build-release.sh BUILD [CMAKE_OPTION...] [--target TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,7 +51,7 @@ train() {
   fi
 }
 
-if [ "${ZRK_PGO:-}" = OFF ]; then plain; exit; fi
+if [ "${ZRK_PGO:-OFF}" != ON ]; then plain; exit; fi
 mkdir -p "$profile_build"
 if ! cmake -S "$root" -B "$profile_build" -DCMAKE_BUILD_TYPE=Release -DZRK_PGO=GENERATE \
        -DZRK_PGO_DIR="$profiles" > "$log" 2>&1; then
