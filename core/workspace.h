@@ -52,18 +52,18 @@ class Workspace {
     bytes_[a] = v;
   }
   // Single stores of 2 and 4 bytes that do not wrap (a <= &FFFE, &FFFC).
-  void store16(uint16_t a, uint16_t v) const {
+  [[gnu::always_inline]] void store16(uint16_t a, uint16_t v) const {
     watch_->store16(a, bytes_ + a, v);
     std::memcpy(bytes_ + a, &v, 2);
   }
-  void store32(uint16_t a, uint32_t v) const {
+  [[gnu::always_inline]] void store32(uint16_t a, uint32_t v) const {
     uint32_t m;
     std::memcpy(&m, watch_->marks() + a, 4);
     if (m || watch_->logging()) [[unlikely]] changing(a, &v, 4);
     std::memcpy(bytes_ + a, &v, 4);
   }
   // The low 5 bytes of v at a (a <= &FFFB): a real's memory form.
-  void store40(uint16_t a, uint64_t v) const {
+  [[gnu::always_inline]] void store40(uint16_t a, uint64_t v) const {
     uint64_t m = 0;
     std::memcpy(&m, watch_->marks() + a, 5);
     if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);

@@ -324,8 +324,7 @@ bool fits(const std::vector<Instr>& code) {
   in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
 }
 
-// Out of line for the general steps, where the stores would not be inlined.
-[[gnu::noinline]] void put_number(Interp& in, const Value& v) {
+[[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
   put_number_at(in, uint16_t(in.sp - kPendingNumberSize), v);
 }
 

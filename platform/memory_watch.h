@@ -36,7 +36,7 @@ class MemoryWatch {
   }
   // Called before the word at a (a < &FFFF), now the two bytes at old,
   // becomes v: one test covers both marks.
-  void store16(uint16_t a, const uint8_t* old, uint16_t v) {
+  [[gnu::always_inline]] void store16(uint16_t a, const uint8_t* old, uint16_t v) {
     uint16_t m;
     std::memcpy(&m, marks_ + a, 2);
     if (m || logging()) [[unlikely]] store_each(a, old, v);
