@@ -64,12 +64,10 @@ class Workspace {
   }
   // The low 5 bytes of v at a (a <= &FFFB): a real's memory form.
   [[gnu::always_inline]] void store40(uint16_t a, uint64_t v) const {
-    uint32_t m;
-    std::memcpy(&m, watch_->marks() + a, 4);
-    if ((m | watch_->marks()[a + 4]) || watch_->logging()) [[unlikely]] changing(a, &v, 5);
-    const uint32_t low = uint32_t(v);
-    std::memcpy(bytes_ + a, &low, 4);
-    bytes_[a + 4] = uint8_t(v >> 32);
+    uint64_t m = 0;
+    std::memcpy(&m, watch_->marks() + a, 5);
+    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);
+    std::memcpy(bytes_ + a, &v, 5);
   }
   // Up to 16 bytes from v at a, wrapping at &FFFF (its first and last
   // bytes' blocks hold all of them).

@@ -636,7 +636,19 @@ inline Value held_string(Interp& in, uint32_t held) {
     g_StoreInteger:
       store32(in, pc->code ? f.target : pc->addr, uint32_t(integer(acc)));
       return acc;
-    g_StoreReal: store_real(in, pc->code ? f.target : pc->addr, acc); return acc;
+    g_StoreReal: {
+      // As store_number writes a real variable: four bytes (an integer, or
+      // the mantissa with the sign in its top bit), then the exponent.
+      const uint16_t a = pc->code ? f.target : pc->addr;
+      if (acc.is_int()) {
+        store32(in, a, uint32_t(acc.integer));
+        in.ws[uint16_t(a + real_var::exponent)] = 0;
+      } else {
+        store32(in, a, (acc.real.mantissa & 0x7FFFFFFFu) | (acc.real.negative ? 0x80000000u : 0));
+        in.ws[uint16_t(a + real_var::exponent)] = acc.real.exponent;
+      }
+      return acc;
+    }
     g_Hold: f.bases[f.held++] = uint32_t(integer(acc)); NEXT_G;
     g_IndirectAt: acc = load_value(in, VarRef{uint16_t(integer(acc)), uint8_t(pc->k)}); NEXT_G;
     g_IndirectOffset: {
@@ -736,7 +748,13 @@ inline Value held_string(Interp& in, uint32_t held) {
     i_StoreByte:
       in.ws[f.target] = uint8_t(ai);
       return Value::of_int(ai);
-    i_StoreReal: store_real(in, pc->code ? f.target : pc->addr, Value::of_int(ai)); return Value::of_int(ai);
+    i_StoreReal: {
+      // An integer in a real variable: its four bytes, then exponent 0.
+      const uint16_t a = pc->code ? f.target : pc->addr;
+      store32(in, a, uint32_t(ai));
+      in.ws[uint16_t(a + real_var::exponent)] = 0;
+      return Value::of_int(ai);
+    }
     FORMS(I_BINARY)
     ELEMENT_STEPS(i, NEXT_I, ai, ai = pc->op == ElementLoad ? int32_t(load32(in, addr)) : int32_t(addr))
   }
