@@ -299,33 +299,10 @@ bool fits(const std::vector<Instr>& code) {
   return true;
 }
 
-// A pending number's six bytes at sp - 6 (the left operand of a step that
-// reads its right operand itself: pushed and popped again at once).
-[[gnu::always_inline]] inline void put_int(Interp& in, uint16_t at, int32_t v) {
-  if (at <= 0xFFFA) [[likely]] {
-    in.ws.store32(at, uint32_t(v));
-    in.ws.store16(uint16_t(at + 4), 0);
-    return;
-  }
-  const uint64_t bytes = uint32_t(v);
-  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
-}
-
-// Any number's six bytes at `at`: the mantissa, the exponent, the sign.
-[[gnu::always_inline]] inline void put_number_at(Interp& in, uint16_t at, const Value& v) {
-  if (v.is_int()) return put_int(in, at, v.integer);
-  const uint16_t high = uint16_t(v.real.exponent | (v.real.negative ? 0x100 : 0));
-  if (at <= 0xFFFA) [[likely]] {
-    in.ws.store32(at, v.real.mantissa);
-    in.ws.store16(uint16_t(at + 4), high);
-    return;
-  }
-  const uint64_t bytes = v.real.mantissa | uint64_t(high) << 32;
-  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
-}
-
+// The left operand of a step that reads its right operand itself: pushed
+// and popped again at once, so only its bytes at sp - 6 are written.
 [[gnu::always_inline]] inline void put_number(Interp& in, const Value& v) {
-  put_number_at(in, uint16_t(in.sp - kPendingNumberSize), v);
+  put_pending_number(in, uint16_t(in.sp - kPendingNumberSize), v);
 }
 
 [[gnu::always_inline]] inline uint32_t load32(const Interp& in, uint16_t a) {
@@ -692,12 +669,12 @@ inline Value held_string(Interp& in, uint32_t held) {
 #define NEXT_I goto *kI[(++pc)->op]
 #define TO_GENERAL(v) return run_general(in, pc + 1, v, f)
 #define I_OPERANDS_P l = int32_t(load32(in, in.sp)), in.sp = uint16_t(in.sp + kPendingNumberSize), x = ai;
-#define I_OPERANDS_K put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = pc->k;
+#define I_OPERANDS_K put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = pc->k;
 #define I_OPERANDS_V \
-  put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = int32_t(load32(in, pc->addr));
+  put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = int32_t(load32(in, pc->addr));
 #define I_OPERANDS_R l = x = 0; goto i_bad;
 #define I_OPERANDS_E                                             \
-  put_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, \
+  put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, \
       x = int32_t(load32(in, element_at(in, *pc->element)));
 #define I_BINARY(F, C)                                                             \
   i_##F##_##C : {                                                                  \
@@ -729,7 +706,7 @@ inline Value held_string(Interp& in, uint32_t held) {
     i_Element: ai = int32_t(load32(in, element_at(in, *pc->element))); NEXT_I;
     i_Pend:
       in.sp = uint16_t(in.sp - kPendingNumberSize);
-      put_int(in, in.sp, ai);
+      put_pending_int(in, in.sp, ai);
       NEXT_I;
     i_Negate: ai = int32_t(0u - uint32_t(ai)); NEXT_I;
     i_Not: ai = ~ai; NEXT_I;

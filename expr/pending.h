@@ -15,12 +15,32 @@ namespace zrk {
 
 constexpr uint16_t kPendingNumberSize = 6;
 
+// A pending number's six bytes at `at`, without moving sp: the integer or
+// mantissa, the exponent (0 for an integer), the sign.
+[[gnu::always_inline]] inline void put_pending_int(Interp& in, uint16_t at, int32_t v) {
+  if (at <= 0xFFFA) [[likely]] {
+    in.ws.store32(at, uint32_t(v));
+    in.ws.store16(uint16_t(at + 4), 0);
+    return;
+  }
+  const uint64_t bytes = uint32_t(v);
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+[[gnu::always_inline]] inline void put_pending_number(Interp& in, uint16_t at, const Value& v) {
+  if (v.is_int()) return put_pending_int(in, at, v.integer);
+  const uint16_t high = uint16_t(v.real.exponent | (v.real.negative ? 0x100 : 0));
+  if (at <= 0xFFFA) [[likely]] {
+    in.ws.store32(at, v.real.mantissa);
+    in.ws.store16(uint16_t(at + 4), high);
+    return;
+  }
+  const uint64_t bytes = v.real.mantissa | uint64_t(high) << 32;
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+
 inline void push_number(Interp& in, const Value& v) {
   in.sp = uint16_t(in.sp - kPendingNumberSize);
-  const uint64_t bytes = v.is_int() ? uint64_t(uint32_t(v.integer))
-                                    : v.real.mantissa | uint64_t(v.real.exponent) << 32 |
-                                          uint64_t(v.real.negative ? 1 : 0) << 40;
-  in.ws.store_small(in.sp, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+  put_pending_number(in, in.sp, v);
 }
 
 // Pops into v, field by field (v is the evaluator's running operand).
