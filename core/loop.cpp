@@ -67,6 +67,13 @@ int statement_from_text(Interp& in) {
 
 void line_header(Interp& in) { begin_line(in); }
 
+void begin_polled_statement(Interp& in) {
+  in.ws.store_unmarked(cell::escape_poll_count, kEscapePollInterval);
+  escape_lookahead(in);
+  check_critical_and_escape(in);
+  if (--in.statements_left == 0 || host_stop_signal() != 0) exit_to_dos(in);
+}
+
 void trace_line(Interp& in, uint16_t number) {
   const uint16_t limit = in.word(cell::trace_limit);
   if (limit == 0 || number > limit) return;

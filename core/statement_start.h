@@ -1,7 +1,7 @@
 // What the run-time does before every statement, on any path: stmt_ptr set,
-// the Escape countdown (a look-ahead every kEscapePollInterval statements),
-// a pending critical DOS error or Escape raised, the statement budget and a
-// host stop taken.
+// the Escape countdown (a look-ahead every kEscapePollInterval statements,
+// when a host stop is taken too), a pending critical DOS error or Escape
+// raised, the statement budget taken.
 #pragma once
 #include <cstdint>
 #include "core/interp.h"
@@ -15,18 +15,18 @@ namespace zrk {
 
 constexpr uint8_t kEscapePollInterval = 20;
 
+// The start of a statement whose countdown has run out.
+[[gnu::cold]] void begin_polled_statement(Interp& in);
+
 // The statement at in.ptr is about to start.
 [[gnu::always_inline]] inline void begin_statement(Interp& in) {
   const Workspace ws = in.ws;  // its pointers stay in registers across the stores
-  ws.store16(cell::stmt_ptr, in.ptr);
+  ws.store16_unmarked(cell::stmt_ptr, in.ptr);
   const uint8_t polls = uint8_t(ws[cell::escape_poll_count] - 1);
-  ws.store(cell::escape_poll_count, polls);
-  if (polls == 0) [[unlikely]] {
-    ws.store(cell::escape_poll_count, kEscapePollInterval);
-    escape_lookahead(in);
-  }
+  ws.store_unmarked(cell::escape_poll_count, polls);
+  if (polls == 0) [[unlikely]] return begin_polled_statement(in);
   check_critical_and_escape(in);
-  if (--in.statements_left == 0 || host_stop_signal() != 0) [[unlikely]] exit_to_dos(in);
+  if (--in.statements_left == 0) [[unlikely]] exit_to_dos(in);
 }
 
 // in.ptr on a length byte: the end marker ends the run (END); otherwise the

@@ -4,6 +4,7 @@
 // store tests the memory watch first, so no write reaches the segment
 // without it.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include "platform/memory_watch.h"
@@ -68,6 +69,18 @@ class Workspace {
     std::memcpy(&m, watch_->marks() + a, 5);
     if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);
     std::memcpy(bytes_ + a, &v, 5);
+  }
+  // Stores to cells no decoded form may depend on (the statement loop's
+  // own: dispatch refuses a form that marks them), without the test.
+  void store_unmarked(uint16_t a, uint8_t v) const {
+    if (watch_->logging()) return store(a, v);
+    assert(!watch_->marked(a));
+    bytes_[a] = v;
+  }
+  void store16_unmarked(uint16_t a, uint16_t v) const {
+    if (watch_->logging()) return store16(a, v);
+    assert(!watch_->marked(a) && !watch_->marked(uint16_t(a + 1)));
+    std::memcpy(bytes_ + a, &v, 2);
   }
   // Up to 16 bytes from v at a, wrapping at &FFFF (its first and last
   // bytes' blocks hold all of them).

@@ -4,6 +4,8 @@
 #include "core/install.h"
 #include "core/interp.h"
 #include "core/loop.h"
+#include "core/statement_start.h"
+#include "core/workspace_map.h"
 #include "decoded/forms.h"
 #include "decoded/decode.h"
 #include "decoded/run.h"
@@ -17,6 +19,11 @@ namespace zrk {
 namespace {
 
 using decoded::Store;
+
+bool marks_statement_start(const MemoryWatch& watch) {
+  return watch.marked(cell::stmt_ptr) || watch.marked(cell::stmt_ptr + 1) ||
+         watch.marked(cell::escape_poll_count);
+}
 
 // Keeps a form's nodes while it runs.
 struct Running {
@@ -51,7 +58,14 @@ const Statement* form_when_due(Interp& in, Store& store, uint16_t at) {
     case Store::Unseen: store.set_seen(at); return nullptr;
     case Store::SeenOnce:
       switch (decode_statement(in, store, at)) {
-        case DecodeResult::Done: break;
+        case DecodeResult::Done:
+          if (marks_statement_start(store.watch())) {
+            // The statement loop stores these cells unwatched.
+            store.watch().drop_all();
+            store.set_general(at);
+            return nullptr;
+          }
+          break;
         case DecodeResult::Cannot: store.set_general(at); return nullptr;
         case DecodeResult::NotYet: store.retry_later(at); return nullptr;
         case DecodeResult::Full: store.full(); return nullptr;
