@@ -16,7 +16,7 @@ namespace zrk {
 constexpr uint8_t kEscapePollInterval = 20;
 
 // The start of a statement whose countdown has run out.
-[[gnu::cold]] void begin_polled_statement(Interp& in);
+[[gnu::noinline]] void begin_polled_statement(Interp& in);
 
 // The statement at in.ptr is about to start.
 [[gnu::always_inline]] inline void begin_statement(Interp& in) {

@@ -38,8 +38,8 @@ inline bool native_room(const Interp& in, const char* here) {
 
 // Whether the control stack has room for `pending` bytes above the heap's margin.
 inline bool stack_room(const Interp& in, uint32_t pending) {
-  const uint32_t free = in.word(cell::free_ptr);
-  return free < 0xFE00 && free + 512 + pending < stack_top(in);
+  // Below stack_top is at most uint16_t(sp - 1); a free_ptr from &FE00 up never is.
+  return in.word(cell::free_ptr) + 512 + pending <= uint16_t(in.sp - 1);
 }
 
 // Whether every factor's check of the room on the stack passes while an

@@ -215,55 +215,38 @@ inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
   else in.set_dword(addr, uint32_t(v));
 }
 
-// The statement's run (native_ok: native_room where it runs).
-[[gnu::always_inline]] inline int step(Interp& in, Store& store, const Statement& s,
-                                       bool native_ok) {
-  // The statements without expressions first: they need no Run.
-  switch (s.kind) {
-    case StatementKind::EndOfLine:
-      in.ptr = s.end;
-      return kNextLine;
-    case StatementKind::Next:
-      for (uint8_t i = 0; i < s.items; ++i) {
-        const int goes_on = next_integer(in, s.item[i].named, s.item[i].addr);
-        if (goes_on > 0) return kNextStatement;
-        if (goes_on == 0) continue;
-        next_frame(in);
-        if (next_step(in, s.item[i].named, true, s.item[i].addr)) return kNextStatement;
-      }
-      in.ptr = s.end;
+// NEXT of more than one loop, or of one integer_step_at cannot step.
+[[gnu::noinline]] int run_next(Interp& in, const Statement& s) {
+  for (uint8_t i = 0; i < s.items; ++i) {
+    const int goes_on = next_integer(in, s.item[i].named, s.item[i].addr);
+    if (goes_on > 0) return kNextStatement;
+    if (goes_on == 0) continue;
+    next_frame(in);
+    if (next_step(in, s.item[i].named, true, s.item[i].addr)) return kNextStatement;
+  }
+  in.ptr = s.end;
+  return kNextStatement;
+}
+
+// RETURN as statement_return makes it.
+inline int run_return(Interp& in, const Statement& s) {
+  const uint16_t f = in.sp;
+  if (f <= 0xFFFC && f != in.word(cell::himem)) [[likely]] {
+    uint32_t frame;  // the kind word and the position
+    std::memcpy(&frame, in.ws.data() + f, 4);
+    if (uint16_t(frame) == kFrameGosub) {
+      in.ptr = uint16_t(frame >> 16);
+      drop_frame(in, kReturnFrameSize);
       return kNextStatement;
-    case StatementKind::Repeat:
-      in.ptr = s.start;
-      statement_repeat(in);
-      return kNextStatement;
-    case StatementKind::Goto:
-      stack_space_check(in);
-      in.ptr = s.line;
-      return kNextLine;
-    case StatementKind::Gosub: {
-      stack_space_check(in);
-      in.ptr = s.end;
-      const uint16_t f = push_frame(in, kReturnFrameSize, kFrameGosub);
-      in.set_word(uint16_t(f + frame::position), in.ptr);
-      in.ptr = s.line;
-      return kNextLine;
     }
-    case StatementKind::Return:
-      in.ptr = s.start;
-      statement_return(in);
-      return kNextStatement;
-    case StatementKind::Endproc: return run_endproc(in, s);
-    case StatementKind::Local: return run_local(in, s);
-    default:
-      break;
   }
-  const bool room = native_ok && stack_room(in, s.pending);
-  if (s.kind == StatementKind::Let && s.let_code && room) {
-    run_code(in, s.let_code);
-    in.ptr = s.end;
-    return kNextStatement;
-  }
+  in.ptr = s.start;
+  statement_return(in);
+  return kNextStatement;
+}
+
+// The statements with expressions (room: the code may run unchecked).
+int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room) {
   Run r{in, store.watch().drops(), false, !room};
   switch (s.kind) {
     case StatementKind::Let: {
@@ -314,10 +297,68 @@ inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
   return kNextStatement;
 }
 
+// The statement's run (room_base: 512 where the native stack has room for
+// code, else more than any stack can give).
+[[gnu::always_inline]] inline int step(Interp& in, Store& store, const Statement& s,
+                                       uint32_t room_base) {
+  switch (s.kind) {
+    case StatementKind::EndOfLine:
+      in.ptr = s.end;
+      return kNextLine;
+    case StatementKind::Next:
+      if (s.items == 1) {
+        const int goes_on = next_integer(in, s.item[0].named, s.item[0].addr);
+        if (goes_on > 0) return kNextStatement;
+        if (goes_on == 0) {
+          in.ptr = s.end;
+          return kNextStatement;
+        }
+      }
+      return run_next(in, s);
+    case StatementKind::Repeat:
+      in.ptr = s.start;
+      statement_repeat(in);
+      return kNextStatement;
+    case StatementKind::Goto:
+      stack_space_check(in);
+      in.ptr = s.line;
+      return kNextLine;
+    case StatementKind::Gosub: {
+      in.ptr = s.end;
+      const uint16_t f = push_frame(in, kReturnFrameSize, kFrameGosub);
+      in.set_word(uint16_t(f + frame::position), in.ptr);
+      in.ptr = s.line;
+      return kNextLine;
+    }
+    case StatementKind::Return: return run_return(in, s);
+    case StatementKind::Endproc: return run_endproc(in, s);
+    case StatementKind::Local: return run_local(in, s);
+    case StatementKind::Let:
+      if (s.let_code && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
+        run_code(in, s.let_code);
+        in.ptr = s.end;
+        return kNextStatement;
+      }
+      break;
+    case StatementKind::If:
+      if (s.code[0] && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
+        if (run_integer(in, s.code[0]) != 0) return branch(in, s.then_ptr, s.then_kind);
+        return branch(in, s.else_ptr, s.else_kind);
+      }
+      break;
+    default:
+      break;
+  }
+  return run_with_expressions(in, store, s, room_base == 512 && stack_room(in, s.pending));
+}
+
+// 512, or more than any stack can give when the native stack has no room for code.
+uint32_t room_base(const Interp& in, const char* here) { return native_room(in, here) ? 512 : 0x20000; }
+
 }  // namespace
 
 int run_statement(Interp& in, Store& store, const Statement& s) {
-  return step(in, store, s, native_room(in, static_cast<const char*>(__builtin_frame_address(0))));
+  return step(in, store, s, room_base(in, static_cast<const char*>(__builtin_frame_address(0))));
 }
 
 #ifdef ZRK_CHECK_DECODED
@@ -329,14 +370,14 @@ constexpr bool kChecking = false;
 int run_forms(Interp& in, Store& store, const Statement* form) {
   const MemoryWatch& watch = store.watch();
   const uint32_t drops = watch.drops();
-  const bool native_ok = native_room(in, static_cast<const char*>(__builtin_frame_address(0)));
+  const uint32_t room = room_base(in, static_cast<const char*>(__builtin_frame_address(0)));
   for (;;) {
     int next;
 #ifdef ZRK_CHECK_DECODED
     // A FN call would run twice; its body's statements are checked instead.
-    next = form->callout ? step(in, store, *form, native_ok) : run_checked(in, store, *form);
+    next = form->callout ? step(in, store, *form, room) : run_checked(in, store, *form);
 #else
-    next = step(in, store, *form, native_ok);
+    next = step(in, store, *form, room);
 #endif
     if (next == kNextLine) {
       begin_line(in);

@@ -36,20 +36,19 @@ void until_branch(Interp& in, bool done);
 // wrap at &FFFF).
 inline int integer_step_at(Interp& in, uint16_t f, uint16_t var) {
   if (var > 0xFFFB) return -1;
-  const uint8_t* step = in.ws.data() + f + frame::for_step;
-  const uint8_t* limit = in.ws.data() + f + frame::for_limit;
+  const uint8_t* frame = in.ws.data() + f;
   const uint8_t* value = in.ws.data() + var;
-  const uint8_t type = step[5];
-  const bool integer_value = type == kTypeInteger || (type == kTypeReal && value[4] == 0);
-  if (!integer_value || step[4] != 0 || limit[4] != 0) return -1;
   int32_t v, by, end;
+  uint16_t step_tail;  // the step's exponent and the variable's type
+  std::memcpy(&by, frame + frame::for_step, 4);
+  std::memcpy(&step_tail, frame + frame::for_step + 4, 2);
+  std::memcpy(&end, frame + frame::for_limit, 4);
+  if (step_tail != kTypeInteger << 8 && (step_tail != kTypeReal << 8 || value[4] != 0)) return -1;
+  if (frame[frame::for_limit + 4] != 0) return -1;
   std::memcpy(&v, value, 4);
-  std::memcpy(&by, step, 4);
-  std::memcpy(&end, limit, 4);
   if (__builtin_add_overflow(v, by, &v)) return -1;
-  const bool negative_step = step[3] & 0x80;
   in.ws.store32(var, uint32_t(v));  // a real variable keeps its integer form
-  return negative_step ? v < end : end < v;
+  return by < 0 ? v < end : end < v;
 }
 
 // integer_step_at for the ForFrame at any f.
@@ -65,17 +64,19 @@ inline int integer_for_step(Interp& in, uint16_t f) {
 [[gnu::always_inline]] inline int next_integer(Interp& in, bool named, uint16_t addr) {
   const uint16_t f = in.sp;
   if (!kFastPaths || f > 0x10000 - kForFrameSize || f == in.word(cell::himem)) return -1;
-  uint16_t kind, var;
-  std::memcpy(&kind, in.ws.data() + f, 2);
-  std::memcpy(&var, in.ws.data() + f + frame::for_var, 2);
-  if (kind != kFrameFor || (named && var != addr)) return -1;
+  uint32_t head;  // the kind word and the control variable's address
+  std::memcpy(&head, in.ws.data() + f, 4);
+  const uint16_t var = uint16_t(head >> 16);
+  if (named ? head != (kFrameFor | uint32_t(addr) << 16) : uint16_t(head) != kFrameFor) return -1;
   const int ended = integer_step_at(in, f, var);
   if (ended < 0) return -1;
   if (ended) {
     drop_frame(in, kForFrameSize);
     return 0;
   }
-  in.ptr = in.word(uint16_t(f + frame::for_loop));
+  uint16_t loop;
+  std::memcpy(&loop, in.ws.data() + f + frame::for_loop, 2);
+  in.ptr = loop;
   return 1;
 }
 
