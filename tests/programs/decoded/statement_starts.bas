@@ -1,0 +1,31 @@
+10 REM After decoded loops of every jump kind: the Escape countdown and the
+20 REM line an error reports; RETURN with its frame poked and under an
+30 REM ON ERROR LOCAL frame
+40 ON ERROR PRINT "error ";ERR;" at line ";ERL;" countdown ";?&312:GOTO 100
+50 DIM A%(40)
+60 FOR I%=1 TO 50:GOSUB 300:IF I% MOD 3=0 THEN J%=J%+1 ELSE K%=K%+1
+70 A%(I%)=I%:REPEAT S%=S%+1:UNTIL S% MOD 4=0
+80 NEXT
+90 GOTO 60
+100 PRINT I%;" ";J%;" ";K%;" ";S%
+110 PROCfind(140):P%=L%+3
+120 FOR I%=1 TO 6:GOSUB 400:PRINT "back ";I%
+130 NEXT:GOTO 150
+140 PRINT "poked ";I%:NEXT:GOTO 150
+150 FOR I%=1 TO 3:GOSUB 500:PRINT "after ";I%;" ";?&312:NEXT
+160 ON ERROR PRINT "error ";ERR;" at line ";ERL;" countdown ";?&312:END
+170 FOR I%=1 TO 4:IF I%<4 THEN GOSUB 190 ELSE 190
+180 NEXT
+190 RETURN
+300 IF I%>30 THEN 320
+310 S%=S%+1:RETURN
+320 GOSUB 310:RETURN
+400 IF I%=4 THEN F%=HIMEM-22:F%?2=P% AND 255:F%?3=P% DIV 256
+410 RETURN
+500 ON ERROR LOCAL PRINT "local ";ERL:RETURN
+510 IF I%=2 THEN ERROR 7,"x"
+520 RETURN
+1000 DEF PROCfind(n%)
+1010 L%=PAGE
+1020 IF (L%?1+256*L%?2)<>n% THEN L%=L%+?L%:GOTO 1020
+1030 ENDPROC
