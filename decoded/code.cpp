@@ -13,6 +13,7 @@
 #include "expr/mathfn.h"
 #include "expr/operators.h"
 #include "expr/pending.h"
+#include "expr/real_ops.h"
 #include "expr/string_functions.h"
 #include "memory/strings.h"
 #include "memory/variables.h"
@@ -23,8 +24,9 @@ Value not_of(const Value& v) { return Value::of_int(~(v.is_int() ? v.integer : t
 
 namespace {
 
-// The steps, each marked 1 when the integer steps run it as well, 0 when
-// only the general ones do. Elements: a fused element (integer-variable
+// The steps, each marked (first) 1 when the integer steps run it as well
+// and (second) 1 when the number steps do (for an element or indirection:
+// of a numeric type), 0 when only the general ones do. Elements: a fused element (integer-variable
 // subscripts) and the general ones' subscripts one by one. An assignment
 // keeps its target's address (TargetElement, SaveTarget, TargetIndirect)
 // and stores the value (code 1: at the kept address, else at addr).
@@ -34,29 +36,33 @@ namespace {
 // plain, 1 of the constant, 2 of the integer variable; Str's: 1 for STR$~.
 // StringOf and MidCount take the held count or position. A binary operator's step is kBinary + 16 * form + operator
 // code, the form saying where its right operand comes from.
-#define STEPS(S)                                                                        \
-  S(StartGeneral, 0) S(StartInteger, 0) S(End, 1)                                       \
-  S(Constant, 1) S(IntVar, 1) S(RealVar, 0) S(StringVar, 0) S(StringLiteral, 0)         \
-  S(Element, 1) S(Pend, 1) S(PendString, 0) S(HoldString, 0)                            \
-  S(Concatenate, 0) S(CompareStrings, 0)                                                \
-  S(Negate, 1) S(Not, 1) S(Numeric, 0) S(Len, 0) S(Asc, 0) S(Chr, 0)                    \
-  S(Left, 0) S(Right, 0) S(Mid, 0) S(MidPosition, 0) S(MidCount, 0)                     \
-  S(ElementBegin, 1) S(ElementNext, 1) S(ElementIndex, 1) S(ElementLoad, 1)             \
-  S(ElementAddress, 1) S(ElementRefAddress, 1)                                          \
-  S(TargetElement, 1) S(SaveTarget, 1) S(StoreInteger, 1) S(StoreReal, 1)               \
-  S(Hold, 1) S(IndirectAt, 1) S(IndirectOffset, 1) S(TargetIndirect, 1) S(StoreByte, 1) \
-  S(Rnd, 0) S(Str, 0) S(Val, 0) S(StringOf, 0) S(Search, 0) S(SearchFrom, 0)
+#define STEPS(S)                                                                         \
+  S(StartGeneral, 0, 0) S(StartInteger, 0, 0) S(StartNumber, 0, 0) S(End, 1, 1)          \
+  S(Constant, 1, 1) S(IntVar, 1, 1) S(RealVar, 0, 1) S(StringVar, 0, 0)                  \
+  S(StringLiteral, 0, 0) S(Element, 1, 1) S(Pend, 1, 1) S(PendString, 0, 0)              \
+  S(HoldString, 0, 0) S(Concatenate, 0, 0) S(CompareStrings, 0, 0)                       \
+  S(Negate, 1, 1) S(Not, 1, 1) S(Numeric, 0, 1) S(Sqr, 0, 1) S(Len, 0, 0) S(Asc, 0, 0)   \
+  S(Chr, 0, 0) S(Left, 0, 0) S(Right, 0, 0) S(Mid, 0, 0) S(MidPosition, 0, 0)            \
+  S(MidCount, 0, 0) S(ElementBegin, 1, 1) S(ElementNext, 1, 1) S(ElementIndex, 1, 1)     \
+  S(ElementLoad, 1, 1) S(ElementAddress, 1, 1) S(ElementRefAddress, 1, 1)                \
+  S(TargetElement, 1, 1) S(SaveTarget, 1, 1) S(StoreInteger, 1, 1) S(StoreReal, 1, 1)    \
+  S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
+  S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
+  S(Search, 0, 0) S(SearchFrom, 0, 0)
 
-#define STEP_NAME(name, integer) name,
-#define STEP_INTEGER(name, integer) integer != 0,
+#define STEP_NAME(name, integer, number) name,
+#define STEP_INTEGER(name, integer, number) integer != 0,
+#define STEP_NUMBER(name, integer, number) number != 0,
 enum Op : uint8_t { STEPS(STEP_NAME) kBinary };
 constexpr bool kIntegerStep[] = {STEPS(STEP_INTEGER)};
+constexpr bool kNumberStep[] = {STEPS(STEP_NUMBER)};
 #undef STEP_NAME
 #undef STEP_INTEGER
+#undef STEP_NUMBER
 
 enum Form : uint8_t {
   FromPending,   // the right operand is the value; the left one pending
-  FromConstant,  // a constant (pc->value, pc->k when an integer)
+  FromConstant,  // a constant (pc->number, pc->k when an integer)
   FromIntVar,    // an integer variable
   FromRealVar,   // a real variable
   FromElement,   // a fused numeric element
@@ -117,7 +123,7 @@ void Emitter::emit(const Node* n) {
   switch (n->kind) {
     case Kind::Constant:
       i.op = Constant;
-      i.value = &n->value;
+      i.number = word_of(n->value);
       i.k = n->value.integer;
       return push(i, n->value.is_int());
     case Kind::IntVar:
@@ -135,7 +141,7 @@ void Emitter::emit(const Node* n) {
     case Kind::Negate: emit(n->kids[0]); return step(Negate, true);
     case Kind::Numeric:
       emit(n->kids[0]);
-      i.op = n->numeric == not_of ? Not : Numeric;
+      i.op = n->numeric == not_of ? Not : n->numeric == fn_sqr ? Sqr : Numeric;
       i.numeric = n->numeric;
       return push(i, i.op == Not);
     case Kind::Len: emit(n->kids[0]); return step(Len, false);
@@ -239,7 +245,7 @@ void Emitter::chain(const Node* n) {
     switch (right->kind) {
       case Kind::Constant:
         i.op = binary(FromConstant, term.code);
-        i.value = &right->value;
+        i.number = word_of(right->value);
         i.k = right->value.integer;
         push(i, integer_op && right->value.is_int());
         continue;
@@ -401,6 +407,18 @@ template <uint8_t C>
 
 namespace {
 
+// Whether the number steps run it: every numeric step; strings take the
+// general ones.
+bool number_step(const Instr& i) {
+  switch (i.op) {
+    case Element: return !(i.element->type & 0x80);
+    case ElementLoad:
+    case IndirectAt:
+    case IndirectOffset: return !(i.k & 0x80);
+    default: return i.op >= kBinary || kNumberStep[i.op];
+  }
+}
+
 // The element n's address as the value.
 void emit_address(Emitter& e, const Node* n) {
   e.emit(n);
@@ -411,13 +429,15 @@ void emit_address(Emitter& e, const Node* n) {
 
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
-  bool integer = true;
+  bool integer = true, number = true;
   for (size_t i = 1; i < e.out.size(); ++i) {
     const uint8_t op = e.out[i].op;
     integer &= e.integer_steps[i] &&
                (op < kBinary ? kIntegerStep[op] : (op - kBinary) / 16 != FromRealVar);
+    number &= number_step(e.out[i]);
   }
   if (integer) e.out[0].op = StartInteger;
+  else if (number) e.out[0].op = StartNumber;
   void* m = store.allocate(sizeof(Instr) * e.out.size());
   if (m == nullptr) return nullptr;
   Instr* code = static_cast<Instr*>(m);
@@ -535,7 +555,7 @@ inline Value held_string(Interp& in, uint32_t held) {
   pop_number(in, l);    \
   apply<C>(in, l, acc); \
   acc = l;
-#define G_OPERANDS_K(C) put_number(in, acc); apply<C>(in, acc, *pc->value);
+#define G_OPERANDS_K(C) put_number(in, acc); apply<C>(in, acc, value_of(pc->number));
 #define G_OPERANDS_V(C) put_number(in, acc); apply<C>(in, acc, Value::of_int(int32_t(load32(in, pc->addr))));
 #define G_OPERANDS_R(C) put_number(in, acc); apply<C>(in, acc, real_at(in, pc->addr));
 #define G_OPERANDS_E(C) \
@@ -548,7 +568,7 @@ inline Value held_string(Interp& in, uint32_t held) {
   }
 
 [[gnu::noinline]] Value run_general(Interp& in, const Instr* pc, Value acc, Frame& f) {
-#define G_ENTRY(name, integer) &&g_##name,
+#define G_ENTRY(name, integer, number) &&g_##name,
   static const void* const kG[] = {STEPS(G_ENTRY) FORMS(G_LABEL)};
 #undef G_ENTRY
   static_assert(sizeof kG / sizeof *kG == kBinary + 80);
@@ -556,9 +576,10 @@ inline Value held_string(Interp& in, uint32_t held) {
   {
     g_StartGeneral:
     g_StartInteger:
+    g_StartNumber:
       std::abort();  // a step the code was not compiled for
     g_End: return acc;
-    g_Constant: acc = *pc->value; NEXT_G;
+    g_Constant: acc = value_of(pc->number); NEXT_G;
     g_IntVar: acc = Value::of_int(int32_t(load32(in, pc->addr))); NEXT_G;
     g_RealVar: acc = real_at(in, pc->addr); NEXT_G;
     g_StringVar: acc = load_string_var(in, pc->addr); NEXT_G;
@@ -581,7 +602,8 @@ inline Value held_string(Interp& in, uint32_t held) {
       else acc.real.negative = !acc.real.negative;
       NEXT_G;
     g_Not: acc = not_of(acc); NEXT_G;
-    g_Numeric: acc = pc->numeric(acc); NEXT_G;
+    g_Numeric:
+    g_Sqr: acc = pc->numeric(acc); NEXT_G;
     g_Len: acc = Value::of_int(acc.str_len); NEXT_G;
     g_Asc: acc = asc_of(in, acc); NEXT_G;
     g_Chr: acc = chr_of(in, integer(acc)); NEXT_G;
@@ -664,10 +686,168 @@ inline Value held_string(Interp& in, uint32_t held) {
   }
 }
 
+// Number steps: the value is the word w, in a register. Two reals, two
+// integers, or an integer other than 0 with a real take the operator's own
+// routine in place; the rest go through the Values.
+template <uint8_t C>
+[[gnu::noinline]] NumberWord operate_on_values(Interp& in, NumberWord l, NumberWord r) {
+  Value v = value_of(l);
+  apply<C>(in, v, value_of(r));
+  return word_of(v);
+}
+
+constexpr bool is_comparison(uint8_t c) { return (c >= kOpLessEqual && c <= kOpEqual) || c == kOpGreater; }
+
+template <uint8_t C>
+[[gnu::always_inline]] inline NumberWord operate(Interp& in, NumberWord l, NumberWord r) {
+  constexpr bool real_op = C == kOpAdd || C == kOpSubtract || C == kOpMultiply ||
+                           C == kOpDivide || is_comparison(C);
+  if (word_is_int(l) && word_is_int(r) && C != kOpDivide) {
+    int32_t x = word_int(l);
+    if (integer_in_place(C, x, word_int(r))) [[likely]] return word_of_int(x);
+    return operate_on_values<C>(in, l, r);
+  }
+  if constexpr (!real_op) {
+    return operate_on_values<C>(in, l, r);
+  } else {
+    // num_add and the others take an integer other than 0 as its real.
+    if (word_is_int(l)) {
+      if (l.bits == 0) return operate_on_values<C>(in, l, r);
+      l = word_of_real(nonzero_to_real(word_int(l)));
+    }
+    if (word_is_int(r)) {
+      if (r.bits == 0) return operate_on_values<C>(in, l, r);
+      r = word_of_real(nonzero_to_real(word_int(r)));
+    }
+    const Real a = word_real(l), b = word_real(r);
+    if constexpr (C == kOpAdd) return add_reals(a, b);
+    else if constexpr (C == kOpSubtract) return subtract_reals(a, b);
+    else if constexpr (C == kOpMultiply) return multiply_reals(a, b);
+    else if constexpr (C == kOpDivide) return divide_reals(a, b);
+    else return word_of_int(compare_result(C, compare_reals(a, b)) ? -1 : 0);
+  }
+}
+
+[[gnu::noinline]] int32_t truncated(NumberWord w) { return to_integer(value_of(w)); }
+[[gnu::always_inline]] inline int32_t integer(NumberWord w) {
+  return word_is_int(w) ? word_int(w) : truncated(w);
+}
+
+// A real variable's value, as load_real reads it.
+[[gnu::always_inline]] inline NumberWord real_word_at(const Interp& in, uint16_t addr) {
+  if (addr <= 0x10000 - real_var::size) [[likely]] {
+    uint32_t low;
+    std::memcpy(&low, in.ws.data() + addr, 4);
+    return word_of_memory(low, in.ws.data()[addr + real_var::exponent]);
+  }
+  return word_of_memory(in.dword(addr), in.ws[uint16_t(addr + real_var::exponent)]);
+}
+
+[[gnu::always_inline]] inline NumberWord number_word_at(const Interp& in, uint16_t addr, uint8_t type) {
+  return type == kTypeInteger ? word_of_int(int32_t(load32(in, addr))) : real_word_at(in, addr);
+}
+
+// As store_real writes a real variable.
+[[gnu::always_inline]] inline void store_real_word(Interp& in, uint16_t addr, NumberWord w) {
+  if (addr <= 0x10000 - real_var::size) [[likely]] return in.ws.store40(addr, memory_of_word(w));
+  store_real_wrapping(in, addr, value_of(w));
+}
+
+#define NEXT_N goto *kN[(++pc)->op]
+#define PUT_PENDING put_pending_word(in, uint16_t(in.sp - kPendingNumberSize), w)
+#define N_OPERANDS_P(C) \
+  l = pending_word(in, in.sp), in.sp = uint16_t(in.sp + kPendingNumberSize), r = w;
+#define N_OPERANDS_K(C) PUT_PENDING, l = w, r = pc->number;
+#define N_OPERANDS_V(C) PUT_PENDING, l = w, r = word_of_int(int32_t(load32(in, pc->addr)));
+#define N_OPERANDS_R(C) PUT_PENDING, l = w, r = real_word_at(in, pc->addr);
+#define N_OPERANDS_E(C) \
+  PUT_PENDING, l = w, r = number_word_at(in, element_at(in, *pc->element), pc->element->type);
+#define N_BINARY(F, C)    \
+  n_##F##_##C : {         \
+    NumberWord l, r;      \
+    N_OPERANDS_##F(C)     \
+    w = operate<C>(in, l, r); \
+    NEXT_N;               \
+  }
+#define N_LABEL(F, C) &&n_##F##_##C,
+
+[[gnu::noinline]] Value run_number_steps(Interp& in, const Instr* pc, NumberWord w, Frame& f) {
+#define N_ENTRY(name, integer, number) N_ENTRY_##number(name)
+#define N_ENTRY_1(name) &&n_##name,
+#define N_ENTRY_0(name) &&n_bad,
+  static const void* const kN[] = {STEPS(N_ENTRY) FORMS(N_LABEL)};
+#undef N_ENTRY
+#undef N_ENTRY_1
+#undef N_ENTRY_0
+  static_assert(sizeof kN / sizeof *kN == kBinary + 80);
+  goto *kN[pc->op];
+  {
+    n_bad: std::abort();  // a step the code was not compiled for
+    n_End: return value_of(w);
+    n_Constant: w = pc->number; NEXT_N;
+    n_IntVar: w = word_of_int(int32_t(load32(in, pc->addr))); NEXT_N;
+    n_RealVar: w = real_word_at(in, pc->addr); NEXT_N;
+    n_Element: w = number_word_at(in, element_at(in, *pc->element), pc->element->type); NEXT_N;
+    n_Pend:
+      in.sp = uint16_t(in.sp - kPendingNumberSize);
+      put_pending_word(in, in.sp, w);
+      NEXT_N;
+    n_Negate:
+      w = word_is_int(w) ? word_of_int(int32_t(0u - uint32_t(word_int(w)))) : NumberWord{w.bits ^ 1ull << 40};
+      NEXT_N;
+    n_Not: w = word_of_int(~integer(w)); NEXT_N;
+    n_Numeric: w = word_of(pc->numeric(value_of(w))); NEXT_N;
+    n_Sqr: w = sqr_of(w); NEXT_N;
+    n_ElementRefAddress: w = word_of_int(element_at(in, *pc->element)); NEXT_N;
+    n_TargetElement: f.target = element_at(in, *pc->element); NEXT_N;
+    n_SaveTarget: f.target = uint16_t(word_int(w)); NEXT_N;
+    n_StoreInteger:
+      store32(in, pc->code ? f.target : pc->addr, uint32_t(integer(w)));
+      return value_of(w);
+    n_StoreReal:
+      store_real_word(in, pc->code ? f.target : pc->addr, w);
+      return value_of(w);
+    n_Hold: f.bases[f.held++] = uint32_t(integer(w)); NEXT_N;
+    n_IndirectAt: w = word_of_int(peek(in, uint16_t(integer(w)), uint8_t(pc->k))); NEXT_N;
+    n_IndirectOffset: {
+      const uint32_t offset = uint32_t(integer(w));
+      w = word_of_int(peek(in, uint16_t(f.bases[--f.held] + offset), uint8_t(pc->k)));
+      NEXT_N;
+    }
+    n_TargetIndirect: {
+      const uint32_t a = uint32_t(integer(w));
+      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + a : a);
+      NEXT_N;
+    }
+    n_StoreByte:
+      in.ws[f.target] = uint8_t(integer(w));
+      return value_of(w);
+    n_Rnd: {
+      uint8_t* seed = in.ws.overwrite(cell::rnd_seed, 5);
+      if (pc->k == 0) w = word_of(rnd_plain(seed));
+      else
+        w = word_of(rnd_argument(seed, pc->k == 1 ? integer(*pc->value) : int32_t(load32(in, pc->addr))));
+      NEXT_N;
+    }
+    FORMS(N_BINARY)
+    ELEMENT_STEPS(n, NEXT_N, integer(w),
+                  w = pc->op == ElementLoad ? number_word_at(in, addr, type) : word_of_int(int32_t(addr)))
+  }
+}
+
+#undef N_OPERANDS_P
+#undef N_OPERANDS_K
+#undef N_OPERANDS_V
+#undef N_OPERANDS_R
+#undef N_OPERANDS_E
+#undef N_BINARY
+#undef N_LABEL
+#undef PUT_PENDING
+
 // Integer steps: the value is ai. An operator whose result is not an
-// integer (an overflow) hands over to the general step after it.
+// integer (an overflow) hands over to the number step after it.
 #define NEXT_I goto *kI[(++pc)->op]
-#define TO_GENERAL(v) return run_general(in, pc + 1, v, f)
+#define TO_NUMBER(v) return run_number_steps(in, pc + 1, word_of(v), f)
 #define I_OPERANDS_P l = int32_t(load32(in, in.sp)), in.sp = uint16_t(in.sp + kPendingNumberSize), x = ai;
 #define I_OPERANDS_K put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = pc->k;
 #define I_OPERANDS_V \
@@ -681,7 +861,7 @@ inline Value held_string(Interp& in, uint32_t held) {
     int32_t l, x;                                                                  \
     I_OPERANDS_##F                                                                 \
     if (!integer_in_place(C, l, x)) [[unlikely]]                                   \
-      TO_GENERAL(apply_operator(in, C, Value::of_int(l), Value::of_int(x)));       \
+      TO_NUMBER(apply_operator(in, C, Value::of_int(l), Value::of_int(x)));        \
     ai = l;                                                                        \
     NEXT_I;                                                                        \
   }
@@ -689,7 +869,7 @@ inline Value held_string(Interp& in, uint32_t held) {
 [[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
   int32_t ai = 0;
   Frame f;
-#define I_ENTRY(name, integer) I_ENTRY_##integer(name)
+#define I_ENTRY(name, integer, number) I_ENTRY_##integer(name)
 #define I_ENTRY_1(name) &&i_##name,
 #define I_ENTRY_0(name) &&i_bad,
   static const void* const kI[] = {STEPS(I_ENTRY) FORMS(I_LABEL)};
@@ -741,12 +921,14 @@ inline Value held_string(Interp& in, uint32_t held) {
 
 #undef NEXT_G
 #undef NEXT_I
-#undef TO_GENERAL
+#undef TO_NUMBER
+#undef NEXT_N
 #undef ELEMENT_STEPS
 
 Value run_code(Interp& in, const Instr* code) {
   if (code->op == StartInteger) return run_integer_steps(in, code + 1);
   Frame f;
+  if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, f);
   return run_general(in, code + 1, Value{}, f);
 }
 

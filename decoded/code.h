@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include "core/value.h"
+#include "expr/number_word.h"
 
 namespace zrk {
 struct Interp;
@@ -34,7 +35,8 @@ struct Instr {
   uint16_t addr;   // variables, arrays
   int32_t k;       // an integer constant; ElementLoad/ElementAddress: element type
   union {
-    const Value* value;              // a constant
+    NumberWord number;               // a constant
+    const Value* value;              // Rnd's constant argument
     Value (*numeric)(const Value&);  // Numeric
     const uint8_t* bytes;            // StringLiteral
     const ElementRef* element;       // the fused element steps

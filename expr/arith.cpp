@@ -4,35 +4,20 @@
 
 #include "core/errors.h"
 #include "expr/mathfn.h"
+#include "expr/real_ops.h"
 
 namespace zrk {
 
-namespace {
+namespace real_ops {
 
-constexpr int kMaxExponent = 0xFF;
-
-// A result exponent outside 1..&FF: overflow is "Too big", underflow the
-// integer 0.
-[[gnu::cold, gnu::noinline]] Value out_of_range(int exponent) {
+[[gnu::cold, gnu::noinline]] NumberWord out_of_range(int exponent) {
   if (exponent > kMaxExponent) raise_error(kTooBig);
-  return Value::of_int(0);
+  return {0};
 }
 
-// Builds the result of a real operation from an unrounded 48-bit magnitude
-// (bit 47 set: the 32-bit mantissa over its 16-bit guard word) and a wide
-// exponent: rounds, then applies the range rules (overflow "Too big",
-// underflow the integer 0).
-[[gnu::always_inline]] inline Value rounded_real(bool negative, int exponent, uint64_t wide) {
-  // Up when the guard word is above a half; a tie sets the last bit.
-  uint64_t mantissa = (wide + 0x7FFF) >> 16;
-  mantissa |= (wide & 0xFFFF) == 0x8000;
-  // All ones rounded up: 2^32, one exponent higher.
-  uint32_t carry = uint32_t(mantissa >> 32);
-  mantissa >>= carry;
-  exponent += int(carry);
-  if (unsigned(exponent - 1) >= unsigned(kMaxExponent)) [[unlikely]] return out_of_range(exponent);
-  return Value::of_real(Real{uint32_t(mantissa), uint8_t(exponent), negative});
-}
+}  // namespace real_ops
+
+namespace {
 
 // Of the numbers not both integers: whether one is the integer 0, and the
 // real of one that is not.
@@ -44,86 +29,13 @@ Real negated(Real r) {
   return r;
 }
 
-// The sum of a and b, where a has the smaller (or the same) exponent and is
-// the one aligned to the other.
-[[gnu::always_inline]] inline Value aligned_sum(Real a, Real b) {
-  int exponent = b.exponent;
-  unsigned distance = unsigned(b.exponent - a.exponent);
-  uint64_t small = distance >= 48 ? 0 : (uint64_t(a.mantissa) << 16) >> distance;
-  uint64_t large = uint64_t(b.mantissa) << 16;
-  if (a.negative == b.negative) {
-    uint64_t sum = large + small;
-    uint32_t carry = uint32_t(sum >> 48);  // the low bit shifted out is dropped
-    sum >>= carry;
-    exponent += int(carry);
-    return rounded_real(b.negative, exponent, sum);
-  }
-  // Different signs: the difference takes the sign of the larger magnitude.
-  bool negative = b.negative;
-  uint64_t diff = large - small;
-  if (small > large) {
-    diff = small - large;
-    negative = a.negative;
-  }
-  if (diff == 0) return Value::of_int(0);
-  int normalise = __builtin_clzll(diff) - 16;  // bring bit 47 up
-  exponent -= normalise;
-  if (exponent <= 0) return Value::of_int(0);
-  return rounded_real(negative, exponent, diff << normalise);
-}
-
 }  // namespace
 
-Value real_add(Real a, Real b) {
-  // The aligned operand is the one with the smaller exponent (the left one on a tie).
-  return a.exponent <= b.exponent ? aligned_sum(a, b) : aligned_sum(b, a);
-}
-
-Value real_subtract(Real a, Real b) {
-  b = negated(b);
-  return a.exponent <= b.exponent ? aligned_sum(a, b) : aligned_sum(b, a);
-}
-
-Value real_multiply(Real a, Real b) {
-  uint64_t product = uint64_t(a.mantissa) * b.mantissa;
-  // Bit 63 or 62 is the top one; bring it to 63.
-  uint32_t top = uint32_t(product >> 63);
-  product <<= top ^ 1;
-  int exponent = a.exponent + b.exponent - 0x80 + int(top);
-  return rounded_real(a.negative != b.negative, exponent, product >> 16);
-}
-
-Value real_divide(Real a, Real b) {
-  // Quotient and remainder as restoring division leaves them: 32 quotient
-  // bits with bit 31 set, one bit more (and the exponent one less) when the
-  // first would be 0.
-  uint32_t extra = a.mantissa < b.mantissa;
-  int exponent = a.exponent - b.exponent + 0x80 - int(extra);
-  uint64_t dividend = uint64_t(a.mantissa) << (31 + extra);
-  // The quotient is below 2^32.
-  uint64_t quotient = uint32_t(dividend / b.mantissa);
-  uint32_t remainder = uint32_t(dividend % b.mantissa);
-  uint32_t high = remainder >> 16;
-  uint32_t half = b.mantissa >> 17;
-  quotient += high > half;
-  quotient |= high == half;
-  uint32_t carry = uint32_t(quotient >> 32);
-  quotient >>= carry;
-  exponent += int(carry);
-  if (unsigned(exponent - 1) >= unsigned(kMaxExponent)) [[unlikely]] return out_of_range(exponent);
-  return Value::of_real(Real{uint32_t(quotient), uint8_t(exponent), a.negative != b.negative});
-}
-
-int real_compare(Real a, Real b) {
-  if (a.negative != b.negative) return a.negative ? -1 : 1;
-  int order = 0;
-  if (a.exponent != b.exponent) {
-    order = a.exponent < b.exponent ? -1 : 1;
-  } else if (a.mantissa != b.mantissa) {
-    order = a.mantissa < b.mantissa ? -1 : 1;
-  }
-  return a.negative ? -order : order;
-}
+Value real_add(Real a, Real b) { return value_of_real_result(add_reals(a, b)); }
+Value real_subtract(Real a, Real b) { return value_of_real_result(subtract_reals(a, b)); }
+Value real_multiply(Real a, Real b) { return value_of_real_result(multiply_reals(a, b)); }
+Value real_divide(Real a, Real b) { return value_of_real_result(divide_reals(a, b)); }
+int real_compare(Real a, Real b) { return compare_reals(a, b); }
 
 Value num_add(const Value& a, const Value& b) {
   assert(a.is_number() && b.is_number());

@@ -129,18 +129,17 @@ Value sin_or_cos(const Value& x, bool cosine) {
 
 }  // namespace
 
-Value fn_sqr(const Value& x) {
-  // The fields are read one by one: a load of the whole Value would wait
-  // for the stores of its parts.
+NumberWord sqr_of(NumberWord x) {
   uint32_t m;
   int e;
   bool negative;
-  if (x.is_int()) {
-    if (x.integer == 0) return x;
-    const Real r = nonzero_to_real(x.integer);
+  if (word_is_int(x)) {
+    if (x.bits == 0) return x;
+    const Real r = nonzero_to_real(word_int(x));
     m = r.mantissa, e = r.exponent, negative = r.negative;
   } else {
-    m = x.real.mantissa, e = x.real.exponent, negative = x.real.negative;
+    const Real r = word_real(x);
+    m = r.mantissa, e = r.exponent, negative = r.negative;
   }
   if (negative) raise_error(kNegativeRoot);
   if ((e & 1) == 0) {
@@ -166,8 +165,10 @@ Value fn_sqr(const Value& x) {
   uint64_t mantissa = q + (2 * after >= q);
   uint32_t carry = uint32_t(mantissa >> 32);
   mantissa >>= carry;
-  return Value::of_real(Real{uint32_t(mantissa), uint8_t(exponent + int(carry)), false});
+  return word_of_real(Real{uint32_t(mantissa), uint8_t(exponent + int(carry)), false});
 }
+
+Value fn_sqr(const Value& x) { return value_of(sqr_of(word_of(x))); }
 
 Value fn_ln(const Value& x) {
   Value v = to_real(x);

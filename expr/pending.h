@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/interp.h"
 #include "core/value.h"
+#include "expr/number_word.h"
 #include "memory/strings.h"
 
 namespace zrk {
@@ -16,26 +17,35 @@ namespace zrk {
 constexpr uint16_t kPendingNumberSize = 6;
 
 // A pending number's six bytes at `at`, without moving sp: the integer or
-// mantissa, the exponent (0 for an integer), the sign.
-[[gnu::always_inline]] inline void put_pending_int(Interp& in, uint16_t at, int32_t v) {
+// mantissa, the exponent (0 for an integer), the sign; the number word's
+// low six bytes.
+[[gnu::always_inline]] inline void put_pending_word(Interp& in, uint16_t at, NumberWord w) {
   if (at <= 0xFFFA) [[likely]] {
-    in.ws.store32(at, uint32_t(v));
-    in.ws.store16(uint16_t(at + 4), 0);
+    in.ws.store32(at, uint32_t(w.bits));
+    in.ws.store16(uint16_t(at + 4), uint16_t(w.bits >> 32));
     return;
   }
-  const uint64_t bytes = uint32_t(v);
-  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&w.bits), kPendingNumberSize);
+}
+[[gnu::always_inline]] inline void put_pending_int(Interp& in, uint16_t at, int32_t v) {
+  put_pending_word(in, at, word_of_int(v));
 }
 [[gnu::always_inline]] inline void put_pending_number(Interp& in, uint16_t at, const Value& v) {
-  if (v.is_int()) return put_pending_int(in, at, v.integer);
-  const uint16_t high = uint16_t(v.real.exponent | (v.real.negative ? 0x100 : 0));
+  put_pending_word(in, at, word_of(v));
+}
+// The pending number at `at`, as pop_number reads it.
+[[gnu::always_inline]] inline NumberWord pending_word(const Interp& in, uint16_t at) {
+  uint32_t low;
+  uint16_t high;
   if (at <= 0xFFFA) [[likely]] {
-    in.ws.store32(at, v.real.mantissa);
-    in.ws.store16(uint16_t(at + 4), high);
-    return;
+    std::memcpy(&low, in.ws.data() + at, 4);
+    std::memcpy(&high, in.ws.data() + at + 4, 2);
+  } else {
+    low = in.dword(at);
+    high = in.word(uint16_t(at + 4));
   }
-  const uint64_t bytes = v.real.mantissa | uint64_t(high) << 32;
-  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+  if ((high & 0xFF) == 0) return {low};
+  return {low | uint64_t(high & 0xFF) << 32 | uint64_t(high >> 8 != 0) << 40};
 }
 
 inline void push_number(Interp& in, const Value& v) {
