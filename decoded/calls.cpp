@@ -11,6 +11,11 @@
 #include "decoded/evaluate.h"
 #include "decoded/forms.h"
 #include "decoded/run.h"
+#include "decoded/store.h"
+#include "expr/eval.h"
+#include "expr/operators.h"
+#include "expr/pending.h"
+#include "core/text.h"
 #include "memory/variables.h"
 #include "platform/memory_watch.h"
 #include "statements/control_stack.h"
@@ -104,6 +109,84 @@ Value fn_call(Run& r, const Node& n) {
   if (in.ptr != uint16_t(n.value.integer) || v.is_string() != n.string ||
       in.ws.watch().drops() != r.drops)
     r.general = true;
+  return v;
+}
+
+namespace {
+
+constexpr int kMaxStepDepth = 16;
+
+void prepare(Store& store, Node* n, FnStep::Level* path, int depth, uint16_t end, uint16_t pending) {
+  if (n->kind == Kind::FnCall) {
+    auto* levels = static_cast<FnStep::Level*>(store.allocate(sizeof(FnStep::Level) * size_t(depth)));
+    auto* step = static_cast<FnStep*>(store.allocate(sizeof(FnStep)));
+    if (levels == nullptr || step == nullptr) return;
+    for (int i = 0; i < depth; ++i) levels[i] = path[depth - 1 - i];
+    *step = FnStep{n, end, pending, uint8_t(depth), levels};
+    n->step = step;
+    return;
+  }
+  if (depth == kMaxStepDepth) return;
+  if (n->kind == Kind::Bracket) {
+    path[depth] = FnStep::Level{n, 0};
+    return prepare(store, n->kids[0], path, depth + 1, end, pending);
+  }
+  if (n->kind != Kind::Chain) return;
+  for (int i = 0; i <= n->count; ++i) {
+    if (i > 0 && n->terms[i - 1].string) continue;
+    path[depth] = FnStep::Level{n, uint8_t(i)};
+    prepare(store, n->kids[i], path, depth + 1, end, pending);
+  }
+}
+
+// The rest of the expression from the text after the call's value v, as
+// the nodes around it finish once a call has made them general.
+Value finish_from_text(Interp& in, const FnStep& step, Value v) {
+  for (uint8_t i = 0; i < step.depth; ++i) {
+    const Node* n = step.levels[i].node;
+    if (n->kind == Kind::Bracket) {
+      expect_close_bracket(in);
+      continue;
+    }
+    const uint8_t at = step.levels[i].at;
+    uint8_t highest = kLevelPower;
+    Value left = v;
+    if (at > 0) {
+      const Term& t = n->terms[at - 1];
+      pop_number(in, left);
+      if (v.is_string()) raise_error(kTypeMismatch);
+      apply_in_place(in, t.code, left, v);
+      highest = t.highest;
+    }
+    v = eval_level_from(in, n->type, highest, left);
+  }
+  return v;
+}
+
+}  // namespace
+
+void prepare_fn_steps(Store& store, Node* n, uint16_t end) {
+  FnStep::Level path[kMaxStepDepth];
+  prepare(store, n, path, 0, end, n->pending);
+}
+
+bool fn_step(Interp& in, const FnStep& step, Value& acc) {
+  Run r{in, in.ws.watch().drops(), false, false};
+  const Value v = fn_call(r, *step.call);
+  // The code goes on unchecked only while every factor's check would pass.
+  if (!r.general && stack_room(in, step.pending)) {
+    in.ptr = step.end;
+    acc = v;
+    return true;
+  }
+  acc = finish_from_text(in, step, v);
+  return false;
+}
+
+Value code_with_calls(Run& r, const Instr* code, uint16_t end) {
+  const Value v = run_code(r.in, code);
+  r.checks = true;  // a call may have moved free_ptr
+  if (r.in.ptr != end || r.in.ws.watch().drops() != r.drops) r.general = true;
   return v;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/interp.h"
+#include "decoded/calls.h"
 #include "decoded/forms.h"
 #include "decoded/store.h"
 #include "expr/arith.h"
@@ -48,7 +49,7 @@ namespace {
   S(TargetElement, 1, 1) S(SaveTarget, 1, 1) S(StoreInteger, 1, 1) S(StoreReal, 1, 1)    \
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
-  S(Search, 0, 0) S(SearchFrom, 0, 0)
+  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -215,8 +216,10 @@ void Emitter::emit(const Node* n) {
       }
       return step(Search, false);
     case Kind::FnCall:
-      failed = true;  // not compiled: the nodes run it
-      return;
+      failed |= n->step == nullptr;  // without one the nodes run it
+      i.op = FnCall;
+      i.step = n->step;
+      return push(i, false);
   }
 }
 
@@ -680,6 +683,7 @@ inline Value held_string(Interp& in, uint32_t held) {
         acc = rnd_argument(seed, pc->k == 1 ? integer(*pc->value) : int32_t(load32(in, pc->addr)));
       NEXT_G;
     }
+    g_FnCall: if (!fn_step(in, *pc->step, acc)) return acc; NEXT_G;
     FORMS(G_BINARY)
     ELEMENT_STEPS(g, NEXT_G, integer(acc),
                   acc = pc->op == ElementLoad ? load_value(in, VarRef{addr, type}) : Value::of_int(addr))

@@ -18,6 +18,7 @@ struct Interp;
 namespace zrk::decoded {
 
 class Store;
+struct FnStep;
 struct Node;
 struct Target;
 
@@ -40,6 +41,7 @@ struct Instr {
     Value (*numeric)(const Value&);  // Numeric
     const uint8_t* bytes;            // StringLiteral
     const ElementRef* element;       // the fused element steps
+    const FnStep* step;              // FnCall
   };
 };
 

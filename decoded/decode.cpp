@@ -7,6 +7,7 @@
 #include "core/interp.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "decoded/calls.h"
 #include "decoded/store.h"
 #include "expr/mathfn.h"
 #include "expr/number_text.h"
@@ -961,8 +962,11 @@ Statement* Decoder::statement() {
     if (e) s->pending = std::max(s->pending, e->pending);
   if (s->target.element) s->pending = std::max(s->pending, s->target.element->pending);
   if (s->target.indirect) s->pending = std::max(s->pending, s->target.indirect->pending);
+  // A FN call as code in the one expression of "=", LET, IF and UNTIL.
+  const bool calls = s->callout && s->expr[0] && s->expr[1] == nullptr && s->kind != StatementKind::Print;
+  if (calls) prepare_fn_steps(store_, s->expr[0], s->end);
   for (int i = 0; i < 3; ++i)
-    if (s->expr[i] && !s->expr[i]->callout && !is_leaf(s->expr[i]))
+    if (s->expr[i] && (!s->expr[i]->callout || calls) && !is_leaf(s->expr[i]))
       s->code[i] = compile(store_, s->expr[i]);
   if (s->target.element) s->target_code = compile(store_, s->target.element, true);
   if (s->kind == StatementKind::Let && !s->callout &&

@@ -12,6 +12,7 @@ namespace zrk::decoded {
 
 struct Instr;
 struct Call;
+struct FnStep;
 
 enum class Kind : uint8_t {
   // Expression nodes
@@ -63,7 +64,10 @@ struct Node {
     const Call* call;                // FnCall with its definition (else null: the handler)
   };
   Node** kids;
-  const Term* terms;
+  union {
+    const Term* terms;    // Chain
+    const FnStep* step;   // FnCall: how code runs it, else null
+  };
 };
 
 enum class StatementKind : uint8_t {

@@ -188,7 +188,10 @@ Value node(Run& r, const Node* n) {
 }
 
 Value value(Run& r, const Statement& s, int i) {
-  if (s.code[i] && !r.checks) return run_code(r.in, s.code[i]);
+  if (s.code[i] && !r.checks) {
+    if (s.callout) return code_with_calls(r, s.code[i], s.end);
+    return run_code(r.in, s.code[i]);
+  }
   return node(r, s.expr[i]);
 }
 
@@ -196,7 +199,8 @@ namespace {
 
 // The same for an integer: a condition, or the value for an integer target.
 int32_t integer_value(Run& r, const Statement& s, int i) {
-  if (s.code[i] && !r.checks) return run_integer(r.in, s.code[i]);
+  if (s.code[i] && !r.checks && !s.callout) return run_integer(r.in, s.code[i]);
+  if (s.code[i] && !r.checks) return integer(value(r, s, i));
   return integer(node(r, s.expr[i]));
 }
 
