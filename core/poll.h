@@ -14,10 +14,12 @@ inline void escape_lookahead(Interp& in) { in.hooks.escape_lookahead(in); }
 
 // Before each statement and after DOS calls: a pending critical DOS error
 // or Escape becomes an error.
+inline bool critical_or_escape_pending(const Interp& in) {
+  return (in.pc.dos.critical_status() & 0x0800) ||
+         (in.ws[cell::sys_flags] & cell::flag_escape_pending);
+}
 inline void check_critical_and_escape(Interp& in) {
-  if ((in.pc.dos.critical_status() & 0x0800) ||
-      (in.ws[cell::sys_flags] & cell::flag_escape_pending))
-    in.hooks.raise_pending_critical_or_escape(in);
+  if (critical_or_escape_pending(in)) in.hooks.raise_pending_critical_or_escape(in);
 }
 
 }  // namespace zrk

@@ -21,11 +21,13 @@ constexpr uint8_t kEscapePollInterval = 20;
 // The statement at in.ptr is about to start.
 [[gnu::always_inline]] inline void begin_statement(Interp& in) {
   const Workspace ws = in.ws;  // its pointers stay in registers across the stores
+  // Read before the stores, which cannot change it.
+  const bool pending = critical_or_escape_pending(in);
   ws.store16_unmarked(cell::stmt_ptr, in.ptr);
   const uint8_t polls = uint8_t(ws[cell::escape_poll_count] - 1);
   ws.store_unmarked(cell::escape_poll_count, polls);
   if (polls == 0) [[unlikely]] return begin_polled_statement(in);
-  check_critical_and_escape(in);
+  if (pending) [[unlikely]] in.hooks.raise_pending_critical_or_escape(in);
   if (--in.statements_left == 0) [[unlikely]] exit_to_dos(in);
 }
 

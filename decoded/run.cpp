@@ -249,6 +249,42 @@ inline int run_return(Interp& in, const Statement& s) {
   return kNextStatement;
 }
 
+// stack_space_check, passed at once where the room is plain (room_base 512:
+// the native stack has room).
+[[gnu::always_inline]] inline void check_stack(Interp& in, uint32_t room_base) {
+  if (in.word(cell::free_ptr) + room_base > uint16_t(in.sp - 1)) stack_space_check(in);
+}
+
+// An expression of a FOR whose code may run unchecked: its code, or a leaf.
+[[gnu::always_inline]] inline Value unchecked_value(Interp& in, const Statement& s, int i) {
+  if (s.code[i]) return run_code(in, s.code[i]);
+  const Node* n = s.expr[i];
+  if (n->kind == Kind::Constant) return n->value;
+  if (n->kind == Kind::IntVar) return Value::of_int(int32_t(in.dword(n->addr)));
+  Run r{in, in.ws.watch().drops(), false, false};
+  return node(r, n);
+}
+
+// FOR of an integer variable, every factor's room sure.
+int run_integer_for(Interp& in, const Statement& s) {
+  const VarRef var{s.target.addr, kTypeInteger};
+  const uint32_t drops = in.ws.watch().drops();
+  const Value start = unchecked_value(in, s, 0);
+  if (start.is_int()) store_integer(in, var.addr, start.integer);
+  else store_number(in, var, start);
+  if (in.ws.watch().drops() != drops) {
+    // The store changed bytes the form was read from.
+    in.ptr = s.after_start;
+    for_limits(in, var);
+    return kNextStatement;
+  }
+  const Value limit = unchecked_value(in, s, 1);
+  const Value step = s.expr[2] ? unchecked_value(in, s, 2) : Value::of_int(1);
+  in.ptr = s.end;
+  push_for_frame(in, var, limit, step);
+  return kNextStatement;
+}
+
 // The statements with expressions (room: the code may run unchecked).
 int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room) {
   Run r{in, store.watch().drops(), false, !room};
@@ -321,19 +357,19 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       return run_next(in, s);
     case StatementKind::Repeat:
       in.ptr = s.start;
-      statement_repeat(in);
+      check_stack(in, room_base);
+      place_return_frame(in, kFrameRepeat, s.start);
       return kNextStatement;
     case StatementKind::Goto:
-      stack_space_check(in);
+      check_stack(in, room_base);
       in.ptr = s.line;
       return kNextLine;
-    case StatementKind::Gosub: {
+    case StatementKind::Gosub:
       in.ptr = s.end;
-      const uint16_t f = push_frame(in, kReturnFrameSize, kFrameGosub);
-      in.set_word(uint16_t(f + frame::position), in.ptr);
+      check_stack(in, room_base);
+      place_return_frame(in, kFrameGosub, s.end);
       in.ptr = s.line;
       return kNextLine;
-    }
     case StatementKind::Return: return run_return(in, s);
     case StatementKind::Endproc: return run_endproc(in, s);
     case StatementKind::Local: return run_local(in, s);
@@ -350,7 +386,15 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
         return branch(in, s.else_ptr, s.else_kind);
       }
       break;
-    default:
+    case StatementKind::For:
+      if (s.target.type == kTypeInteger &&
+          in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1))
+        return run_integer_for(in, s);
+      break;
+    case StatementKind::Until:
+    case StatementKind::FnReturn:
+    case StatementKind::Proc:
+    case StatementKind::Print:
       break;
   }
   return run_with_expressions(in, store, s, room_base == 512 && stack_room(in, s.pending));
@@ -365,16 +409,9 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
   return step(in, store, s, room_base(in, static_cast<const char*>(__builtin_frame_address(0))));
 }
 
-#ifdef ZRK_CHECK_DECODED
-constexpr bool kChecking = true;  // every form through run_checked, line ends too
-#else
-constexpr bool kChecking = false;
-#endif
-
 int run_forms(Interp& in, Store& store, const Statement* form) {
-  const MemoryWatch& watch = store.watch();
-  const uint32_t drops = watch.drops();
   const uint32_t room = room_base(in, static_cast<const char*>(__builtin_frame_address(0)));
+  const Statement* const* forms = store.forms();
   for (;;) {
     int next;
 #ifdef ZRK_CHECK_DECODED
@@ -388,18 +425,12 @@ int run_forms(Interp& in, Store& store, const Statement* form) {
     } else if (next == kFunctionReturned) [[unlikely]] {
       return next;
     }
-    for (;;) {
-      begin_statement(in);
-      // The forms dropped: the general loop reads the statement and comes back.
-      if (watch.drops() != drops) [[unlikely]] return -1;
-      form = store.form(in.ptr);
-      if (form == nullptr) [[unlikely]] {
-        form = form_when_due(in, store, in.ptr);
-        if (form == nullptr) return -1;
-      }
-      if (kChecking || form->kind != StatementKind::EndOfLine) break;
-      in.ptr = form->end;  // a line's end: on to the next line's text
-      begin_line(in);
+    begin_statement(in);
+    // A drop leaves no form: the statement is read from the text then.
+    form = forms[in.ptr];
+    if (form == nullptr) [[unlikely]] {
+      form = form_when_due(in, store, in.ptr);
+      if (form == nullptr) return -1;
     }
   }
 }

@@ -28,6 +28,8 @@ class Store {
   State state(uint16_t at) const { return State(state_[at]); }
   // The statement's form, or null.
   const Statement* form(uint16_t at) const { return forms_[at]; }
+  // Every slot's form, by address; the array stays while the store lives.
+  const Statement* const* forms() const { return forms_.get(); }
   void set_general(uint16_t at) { state_[at] = General; }
   void set_seen(uint16_t at) { state_[at] = SeenOnce; }
   // A name not found yet may be created later: a few more tries.

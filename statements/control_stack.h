@@ -73,6 +73,20 @@ constexpr bool frame_size_fits(FrameKind kind, uint16_t size) {
   in.set_word(in.sp, kind);
   return in.sp;
 }
+// place_frame of a GOSUB, REPEAT, PROC or FN frame with its position: the
+// four bytes in one store where they do not wrap.
+[[gnu::always_inline]] inline uint16_t place_return_frame(Interp& in, FrameKind kind,
+                                                          uint16_t position) {
+  const uint16_t f = uint16_t(in.sp - kReturnFrameSize);
+  if (f > 0xFFFC) {
+    place_frame(in, kReturnFrameSize, kind);
+    in.set_word(uint16_t(f + frame::position), position);
+    return f;
+  }
+  in.sp = f;
+  in.ws.store32(f, kind | uint32_t(position) << 16);
+  return f;
+}
 // stack_space_check, then place_frame.
 inline uint16_t push_frame(Interp& in, uint16_t size, FrameKind kind) {
   stack_space_check(in);

@@ -54,8 +54,8 @@ Next statement_goto(Interp& in) {
 
 Next statement_gosub(Interp& in) {
   uint16_t n = eval_target(in);
-  uint16_t f = push_frame(in, kReturnFrameSize, kFrameGosub);
-  in.set_word(uint16_t(f + frame::position), in.ptr);
+  stack_space_check(in);
+  place_return_frame(in, kFrameGosub, in.ptr);
   expect_statement_end(in);
   return goto_line(in, n);
 }

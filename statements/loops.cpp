@@ -91,7 +91,7 @@ void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& ste
       std::memcpy(value, &packed[i], 5);
       value[5] = var.type;
     }
-    in.ws.write(uint16_t(f + frame::for_var), bytes, sizeof bytes);
+    in.ws.store_small(uint16_t(f + frame::for_var), bytes, sizeof bytes);
     return;
   }
   in.set_word(uint16_t(f + frame::for_var), var.addr);
@@ -129,8 +129,8 @@ Next statement_next(Interp& in) {
 }
 
 Next statement_repeat(Interp& in) {
-  uint16_t f = push_frame(in, kReturnFrameSize, kFrameRepeat);
-  in.set_word(uint16_t(f + frame::position), in.ptr);
+  stack_space_check(in);
+  place_return_frame(in, kFrameRepeat, in.ptr);
   return Next::Statement;
 }
 
