@@ -104,6 +104,7 @@ class Workspace {
     if (n > 0x100 || watch_->page_marked(a) || watch_->page_marked(uint16_t(a + n - 1)) ||
         watch_->logging())
       changing(a, from, n);
+    if (n <= 16) return move_small(bytes_ + a, static_cast<const uint8_t*>(from), n);
     std::memmove(bytes_ + a, from, n);
   }
   MemoryWatch& watch() const { return *watch_; }
@@ -113,13 +114,28 @@ class Workspace {
 #endif
 
  private:
+  // memmove of at most 16 bytes: both ends are read before either is written.
+  [[gnu::always_inline]] static void move_small(uint8_t* to, const uint8_t* from, uint32_t n) {
+    if (n >= 8) return move_ends<uint64_t>(to, from, n);
+    if (n >= 4) return move_ends<uint32_t>(to, from, n);
+    if (n >= 2) return move_ends<uint16_t>(to, from, n);
+    if (n == 1) *to = *from;
+  }
+  template <typename Word>
+  [[gnu::always_inline]] static void move_ends(uint8_t* to, const uint8_t* from, uint32_t n) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + n - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + n - sizeof last, &last, sizeof last);
+  }
   [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* v, uint32_t n) const {
     for (uint32_t i = 0; i < n; ++i) store(uint16_t(a + i), v[i]);
   }
-  // Before the bytes at a become the n bytes at v: a change to a marked
-  // byte drops the decoded forms.
+  // Before the bytes at a (not wrapping) become the n bytes at v: a change
+  // to a marked byte drops the decoded forms.
   [[gnu::noinline]] void changing(uint16_t a, const void* v, uint32_t n) const {
-    if (!watch_->any_marked(a, n) && !watch_->logging()) return;
+    if (!watch_->any_marked_flat(a, n) && !watch_->logging()) return;
     const uint8_t* p = static_cast<const uint8_t*>(v);
     for (uint32_t i = 0; i < n; ++i) watch_->store(uint16_t(a + i), bytes_[uint16_t(a + i)], p[i]);
   }

@@ -35,8 +35,10 @@ namespace {
 // type read. HoldString keeps a string where it lies in the heap when k
 // is set and it does, else pushes it (PendString always does). Rnd's k: 0
 // plain, 1 of the constant, 2 of the integer variable; Str's: 1 for STR$~.
-// StringOf and MidCount take the held count or position. A binary operator's step is kBinary + 16 * form + operator
-// code, the form saying where its right operand comes from.
+// StringOf and MidCount take the held count or position. StoreString sets
+// in.ptr to k (the statement's end) before it stores, as the assignment
+// does. A binary operator's step is kBinary + 16 * form + operator code,
+// the form saying where its right operand comes from.
 #define STEPS(S)                                                                         \
   S(StartGeneral, 0, 0) S(StartInteger, 0, 0) S(StartNumber, 0, 0) S(End, 1, 1)          \
   S(Constant, 1, 1) S(IntVar, 1, 1) S(RealVar, 0, 1) S(StringVar, 0, 0)                  \
@@ -49,7 +51,7 @@ namespace {
   S(TargetElement, 1, 1) S(SaveTarget, 1, 1) S(StoreInteger, 1, 1) S(StoreReal, 1, 1)    \
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
-  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0)
+  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -459,7 +461,7 @@ const Instr* compile(Store& store, const Node* n, bool address) {
   return finish(store, e);
 }
 
-const Instr* compile_let(Store& store, const Target& target, const Node* value) {
+const Instr* compile_let(Store& store, const Target& target, const Node* value, uint16_t end) {
   Emitter e{store, {}, {}};
   e.step(StartGeneral, true);
   if (const Node* indirect = target.indirect) {
@@ -478,12 +480,14 @@ const Instr* compile_let(Store& store, const Target& target, const Node* value) 
   }
   e.emit(value);
   Instr store_step{};
-  store_step.op = target.type == kTypeByte      ? StoreByte
-                  : target.type == kTypeInteger ? StoreInteger
-                                                : StoreReal;
+  store_step.op = target.type == kTypeByte        ? StoreByte
+                  : target.type == kTypeInteger   ? StoreInteger
+                  : target.type == kTypeStringVar ? StoreString
+                                                  : StoreReal;
   store_step.code = target.element != nullptr || target.indirect != nullptr;
   store_step.addr = target.addr;
-  e.push(store_step, true);
+  store_step.k = end;
+  e.push(store_step, store_step.op != StoreString);
   return finish(store, e);
 }
 
@@ -665,6 +669,11 @@ inline Value held_string(Interp& in, uint32_t held) {
     }
     g_StoreByte:
       store_number(in, VarRef{f.target, kTypeByte}, acc);
+      return acc;
+    g_StoreString:
+      if (!acc.is_string()) raise_error(kTypeMismatch);
+      in.ptr = uint16_t(pc->k);
+      store_string_var(in, pc->code ? f.target : pc->addr, acc);
       return acc;
     g_Str: acc = str_of(in, acc, pc->k != 0); NEXT_G;
     g_Val: acc = val_of(in, acc); NEXT_G;

@@ -49,10 +49,10 @@ struct Instr {
 // of the array element n (an assignment's target); nullptr when it does not
 // fit (the nodes run it then).
 const Instr* compile(Store& store, const Node* n, bool address = false);
-// The code of `target = value` for an integer or real target: the target
-// element's address, the value, the store, in the order the assignment
-// makes them.
-const Instr* compile_let(Store& store, const Target& target, const Node* value);
+// The code of `target = value` for a number or string variable target: the
+// target element's address, the value, the store, in the order the
+// assignment makes them (a string's after in.ptr becomes end).
+const Instr* compile_let(Store& store, const Target& target, const Node* value, uint16_t end);
 // Runs it: the value, or for an element address code the address as an integer.
 Value run_code(Interp& in, const Instr* code);
 // Runs it for an integer (a condition, a subscript, an integer target): a

@@ -970,8 +970,9 @@ Statement* Decoder::statement() {
       s->code[i] = compile(store_, s->expr[i]);
   if (s->target.element) s->target_code = compile(store_, s->target.element, true);
   if (s->kind == StatementKind::Let && !s->callout &&
-      (s->target.type == kTypeInteger || s->target.type == kTypeReal || s->target.type == kTypeByte))
-    s->let_code = compile_let(store_, s->target, s->expr[0]);
+      (s->target.type == kTypeInteger || s->target.type == kTypeReal || s->target.type == kTypeByte ||
+       s->target.type == kTypeStringVar))
+    s->let_code = compile_let(store_, s->target, s->expr[0], s->end);
   return s;
 }
 

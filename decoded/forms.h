@@ -133,7 +133,7 @@ struct Statement {
   // The same as code, where they hold no FN call.
   const Instr* target_code;
   const Instr* code[3];
-  const Instr* let_code;  // Let of a number: target, value and store in one code
+  const Instr* let_code;  // Let of a number or string variable: target, value and store in one code
   // If: where each branch goes on.
   uint16_t then_ptr, else_ptr;
   uint8_t then_kind, else_kind;  // 0: next statement at *_ptr, 1: line at *_ptr

@@ -1,7 +1,6 @@
 #include "platform/memory_watch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace zrk {
@@ -29,27 +28,47 @@ bool MemoryWatch::any_marked(uint16_t a, uint32_t n) const {
   return any_marked_within(a, 0x10000) || any_marked_within(0, end - 0x10000);  // wraps
 }
 
-// [a, end) inside the segment: the flags of eight blocks read at once, the
-// marks of a marked block eight at a time (its edges masked to the range).
+namespace {
+
+// The first k bytes of a 16-byte block as two little-endian word masks.
+struct BlockMask {
+  uint64_t low, high;
+};
+constexpr BlockMask first_bytes(uint32_t k) {
+  return {k >= 8 ? ~uint64_t(0) : (uint64_t(1) << 8 * k) - 1,
+          k <= 8 ? 0 : k == 16 ? ~uint64_t(0) : (uint64_t(1) << 8 * (k - 8)) - 1};
+}
+constexpr BlockMask kFirstBytes[17] = {
+    first_bytes(0),  first_bytes(1),  first_bytes(2),  first_bytes(3),  first_bytes(4),
+    first_bytes(5),  first_bytes(6),  first_bytes(7),  first_bytes(8),  first_bytes(9),
+    first_bytes(10), first_bytes(11), first_bytes(12), first_bytes(13), first_bytes(14),
+    first_bytes(15), first_bytes(16)};
+
+}  // namespace
+
+// Whether a byte of [a, end) is marked, the range inside one block.
+[[gnu::always_inline]] inline bool MemoryWatch::marked_in_block(uint32_t a, uint32_t end) const {
+  const uint32_t start = a & ~uint32_t(kBlockBytes - 1);
+  uint64_t low, high;
+  std::memcpy(&low, marks_ + start, 8);
+  std::memcpy(&high, marks_ + start + 8, 8);
+  const BlockMask to = kFirstBytes[end - start], from = kFirstBytes[a - start];
+  return ((low & to.low & ~from.low) | (high & to.high & ~from.high)) != 0;
+}
+
+// [a, end) inside the segment: its first and last blocks byte by byte, the
+// blocks between by their flags (a block wholly inside is marked when its
+// flag is), eight flags at once.
 bool MemoryWatch::any_marked_within(uint32_t a, uint32_t end) const {
-  const uint32_t last = (end - 1) >> kBlockBits;
-  for (uint32_t b = a >> kBlockBits; b <= last; b += 8) {
+  const uint32_t first = a >> kBlockBits, last = (end - 1) >> kBlockBits;
+  if (first == last) return blocks_[first] && marked_in_block(a, end);
+  if (blocks_[first] && marked_in_block(a, (first + 1) << kBlockBits)) return true;
+  if (blocks_[last] && marked_in_block(last << kBlockBits, end)) return true;
+  for (uint32_t b = first + 1; b < last; b += 8) {
     uint64_t flags;
     std::memcpy(&flags, blocks_ + b, 8);  // past the last block: the spare, clear bytes
-    if (last - b < 7) flags &= ~uint64_t(0) >> 8 * (7 - (last - b));
-    while (flags != 0) {
-      const int bit = std::countr_zero(flags) & ~7;
-      flags &= ~(uint64_t(0xFF) << bit);
-      const uint32_t start = (b + uint32_t(bit >> 3)) << kBlockBits;
-      for (uint32_t half = start; half < start + 16; half += 8) {
-        const uint32_t below = a > half ? a - half : 0, above = half + 8 > end ? half + 8 - end : 0;
-        if (below + above >= 8) continue;  // none of the eight inside [a, end)
-        uint64_t marks;
-        std::memcpy(&marks, marks_ + half, 8);
-        // Little-endian: the bytes from below up to 8 - above.
-        if (marks << 8 * above >> 8 * (above + below) != 0) return true;
-      }
-    }
+    if (last - b < 8) flags &= ~uint64_t(0) >> 8 * (8 - (last - b));
+    if (flags != 0) return true;
   }
   return false;
 }

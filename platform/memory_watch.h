@@ -26,6 +26,10 @@ class MemoryWatch {
   bool block_marked(uint16_t a) const { return blocks_[a >> kBlockBits] != 0; }
   // Whether any byte of [a, a + n) is marked (n <= 0x10000).
   bool any_marked(uint16_t a, uint32_t n) const;
+  // The same for a range that does not wrap (a + n <= 0x10000).
+  bool any_marked_flat(uint16_t a, uint32_t n) const {
+    return any_ && n != 0 && any_marked_within(a, uint32_t(a) + n);
+  }
 
   // Called before byte a changes from old to v.
   void store(uint16_t a, uint8_t old, uint8_t v) {
@@ -80,8 +84,10 @@ class MemoryWatch {
  private:
   [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* old, uint16_t v);
   bool any_marked_within(uint32_t a, uint32_t end) const;
+  bool marked_in_block(uint32_t a, uint32_t end) const;
 
   static constexpr int kBlockBits = 4;
+  static constexpr uint32_t kBlockBytes = 1u << kBlockBits;
   static constexpr int kBlocks = 0x10000 >> kBlockBits;
   uint8_t marks_[0x10000];
   uint8_t blocks_[kBlocks + 8];  // per 16-byte block: any byte marked; 8 spare, never set
