@@ -46,6 +46,12 @@ bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in
 uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
   const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
   for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
+  if (c.count == 1) {
+    const Value v = run_code(in, c.code[0]);
+    place_number_argument(in, c.formals[0], v);
+    assign_top_number(in, c.formals[0], v);
+    return f;
+  }
   Value args[kMaxCallFormals];
   for (uint8_t i = 0; i < c.count; ++i) {
     args[i] = run_code(in, c.code[i]);
@@ -90,25 +96,32 @@ Value body(Interp& in, uint16_t f, const Call& c) {
   return function_body_from(in, f);
 }
 
+// The call of the FnCall node n.
+[[gnu::always_inline]] inline Value call(Run& r, const Node& n) {
+  Interp& in = r.in;
+  if (const Call* c = n.call) {
+    // The native stack is not exhausted where the call is sure.
+    if (sure(in, *c)) return body(in, enter_sure(in, *c, true), *c);
+    if (native_stack_exhausted(in)) raise_error(kNoRoom);
+    return body(in, enter_checked(r, *c, true), *c);
+  }
+  in.ptr = n.addr;
+  return in.functions[kFnHandler](in);
+}
+
+// Whether the text no longer reads as the form after the call: it returned
+// elsewhere or the other type, or the forms were dropped.
+bool surprised(const Interp& in, const Node& n, const Value& v, uint32_t drops) {
+  return in.ptr != uint16_t(n.value.integer) || v.is_string() != n.string ||
+         in.ws.watch().drops() != drops;
+}
+
 }  // namespace
 
 Value fn_call(Run& r, const Node& n) {
-  Interp& in = r.in;
-  Value v;
-  if (const Call* c = n.call) {
-    // The native stack is not exhausted where the call is sure.
-    const bool unchecked = sure(in, *c);
-    if (!unchecked && native_stack_exhausted(in)) raise_error(kNoRoom);
-    const uint16_t f = unchecked ? enter_sure(in, *c, true) : enter_checked(r, *c, true);
-    v = body(in, f, *c);
-  } else {
-    in.ptr = n.addr;
-    v = in.functions[kFnHandler](in);
-  }
+  const Value v = call(r, n);
   r.checks = true;  // the call may have moved free_ptr
-  if (in.ptr != uint16_t(n.value.integer) || v.is_string() != n.string ||
-      in.ws.watch().drops() != r.drops)
-    r.general = true;
+  if (surprised(r.in, n, v, r.drops)) r.general = true;
   return v;
 }
 
@@ -172,9 +185,9 @@ void prepare_fn_steps(Store& store, Node* n, uint16_t end) {
 
 bool fn_step(Interp& in, const FnStep& step, Value& acc) {
   Run r{in, in.ws.watch().drops(), false, false};
-  const Value v = fn_call(r, *step.call);
+  const Value v = call(r, *step.call);
   // The code goes on unchecked only while every factor's check would pass.
-  if (!r.general && stack_room(in, step.pending)) {
+  if (!surprised(in, *step.call, v, r.drops) && stack_room(in, step.pending)) {
     in.ptr = step.end;
     acc = v;
     return true;
@@ -201,7 +214,10 @@ int run_proc(Run& r, const Statement& s) {
 
 int run_fn_return(Run& r, const Statement& s) {
   Interp& in = r.in;
-  const Value v = value(r, s, 0);
+  const Node* e = s.expr[0];
+  const Value v = e->kind == Kind::IntVar && !r.checks
+                      ? Value::of_int(int32_t(in.dword(e->addr)))
+                      : value(r, s, 0);
   if (!r.general) in.ptr = s.end;
   return_value(in, v);
   return kFunctionReturned;

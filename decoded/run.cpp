@@ -200,8 +200,7 @@ namespace {
 // The same for an integer: a condition, or the value for an integer target.
 int32_t integer_value(Run& r, const Statement& s, int i) {
   if (s.code[i] && !r.checks && !s.callout) return run_integer(r.in, s.code[i]);
-  if (s.code[i] && !r.checks) return integer(value(r, s, i));
-  return integer(node(r, s.expr[i]));
+  return integer(value(r, s, i));
 }
 
 int branch(Interp& in, uint16_t ptr, uint8_t kind) {
@@ -381,7 +380,7 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       }
       break;
     case StatementKind::If:
-      if (s.code[0] && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
+      if (s.code[0] && !s.callout && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
         if (run_integer(in, s.code[0]) != 0) return branch(in, s.then_ptr, s.then_kind);
         return branch(in, s.else_ptr, s.else_kind);
       }

@@ -163,10 +163,6 @@ void enter_call(Interp& in, bool is_fn, Call& call) {
 
 }  // namespace
 
-// Pending arguments on the control stack: variable address, type, string
-// length, then the five number bytes or the characters.
-constexpr uint16_t kArgHeader = 4;
-
 void push_argument(Interp& in, VarRef formal, const Value& v) {
   stack_space_check(in);
   if (!v.is_string()) return place_number_argument(in, formal, v);
@@ -183,15 +179,6 @@ void push_argument(Interp& in, VarRef formal, const Value& v) {
   in.sp = sp;
   in.set_word(sp, formal.addr);
   in.ws[sp + 2] = formal.type;
-}
-
-void place_number_argument(Interp& in, VarRef formal, const Value& v) {
-  const uint16_t sp = uint16_t(in.sp - kArgHeader - 5);
-  // The header and the number's low four bytes in one store, then its exponent.
-  const uint64_t fields = formal.addr | uint64_t(formal.type) << 16 | uint64_t(packed_low(v)) << 32;
-  in.ws.store_small(sp, reinterpret_cast<const uint8_t*>(&fields), 8);
-  in.ws[uint16_t(sp + kArgHeader + 4)] = packed_exponent(v);
-  in.sp = sp;
 }
 
 void assign_top_argument(Interp& in) {
@@ -213,13 +200,6 @@ void assign_top_argument(Interp& in) {
     store_number(in, formal, v);
     drop_frame(in, uint16_t(kArgHeader + 5));
   }
-}
-
-void assign_top_number(Interp& in, VarRef formal, const Value& v) {
-  // store_number's own path for an integer into an integer variable
-  if (formal.type == kTypeInteger && v.is_int()) in.set_dword(formal.addr, uint32_t(v.integer));
-  else store_number(in, formal, v);
-  drop_frame(in, uint16_t(kArgHeader + 5));
 }
 
 uint16_t push_call_frame(Interp& in, bool is_fn) {
@@ -259,15 +239,6 @@ Value function_body_from(Interp& in, uint16_t frame) {
 
 void return_from_function(Interp& in) { return_value(in, eval_expression(in)); }
 
-void return_value(Interp& in, Value v) {
-  if (v.is_string()) v = copy_to_accumulator(in, v);
-  if (unwind_locals(in) != kFrameFn || in.fn_depth == 0) raise_error(kNoFn);
-  uint16_t pos = in.word(uint16_t(in.sp + frame::position));
-  drop_frame(in, kReturnFrameSize);
-  in.set_word(cell::stmt_ptr, pos);
-  in.ptr = pos;
-  in.fn_result = v;
-}
 
 Next statement_proc(Interp& in) {
   // The loop has skipped spaces after the token; the name must follow it directly.

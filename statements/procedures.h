@@ -7,7 +7,9 @@
 #include "core/interp.h"
 #include "core/value.h"
 #include "core/workspace_map.h"
+#include "memory/strings.h"
 #include "memory/variables.h"
+#include "statements/control_stack.h"
 
 namespace zrk {
 
@@ -28,12 +30,30 @@ void return_from_function(Interp& in);
 // first.
 uint16_t push_call_frame(Interp& in, bool is_fn);
 void push_argument(Interp& in, VarRef formal, const Value& v);
-// push_argument of a number with the room already checked.
-void place_number_argument(Interp& in, VarRef formal, const Value& v);
 void assign_top_argument(Interp& in);
-// The same for a number pending on top that was pushed from v for formal:
-// nothing between has changed it, so it is not read back.
-void assign_top_number(Interp& in, VarRef formal, const Value& v);
+
+// Pending arguments on the control stack: variable address, type, string
+// length, then the five number bytes or the characters.
+constexpr uint16_t kArgHeader = 4;
+
+// push_argument of a number with the room already checked.
+[[gnu::always_inline]] inline void place_number_argument(Interp& in, VarRef formal, const Value& v) {
+  const uint16_t sp = uint16_t(in.sp - kArgHeader - 5);
+  // The header and the number's low four bytes in one store, then its exponent.
+  const uint64_t fields = formal.addr | uint64_t(formal.type) << 16 | uint64_t(packed_low(v)) << 32;
+  in.ws.store_small(sp, reinterpret_cast<const uint8_t*>(&fields), 8);
+  in.ws[uint16_t(sp + kArgHeader + 4)] = packed_exponent(v);
+  in.sp = sp;
+}
+// assign_top_argument of a number pending on top that was pushed from v
+// for formal: nothing between has changed it, so it is not read back.
+[[gnu::always_inline]] inline void assign_top_number(Interp& in, VarRef formal, const Value& v) {
+  // store_number's own path for an integer into an integer variable
+  if (formal.type == kTypeInteger && v.is_int() && formal.addr <= 0xFFFC)
+    in.ws.store32(formal.addr, uint32_t(v.integer));
+  else store_number(in, formal, v);
+  in.sp = uint16_t(in.sp + kArgHeader + 5);
+}
 // FN: the FnFrame's return position set, the body run from in.ptr = body
 // until its "="; the result.
 Value run_function_body(Interp& in, uint16_t frame, uint16_t after, uint16_t body);
@@ -56,7 +76,15 @@ void trap_body_error(Interp& in, uint16_t frame, const BasicError& e);
 Value function_body_from(Interp& in, uint16_t frame);
 
 // "=" after its expression.
-void return_value(Interp& in, Value v);
+[[gnu::always_inline]] inline void return_value(Interp& in, Value v) {
+  if (v.is_string()) v = copy_to_accumulator(in, v);
+  if (unwind_locals(in) != kFrameFn || in.fn_depth == 0) raise_error(kNoFn);
+  const uint16_t pos = in.word(uint16_t(in.sp + frame::position));
+  in.sp = uint16_t(in.sp + kReturnFrameSize);
+  in.set_word(cell::stmt_ptr, pos);
+  in.ptr = pos;
+  in.fn_result = v;
+}
 
 // The steps of LOCAL with its variables known (a decoded LOCAL), in the
 // order it makes them: the check that a PROC, FN or LOCAL frame is on top

@@ -14,8 +14,11 @@
 135 IF FNt(R%)-2 THEN PRINT "t";:GOTO 130 ELSE PRINT "f";:GOTO 130
 140 PRINT:R%=0:C%=150
 150 R%=R%+1:IF R%<6 THEN A$=FNs$(R%)+"!"+FNs$(R%+1):PRINT A$;" ";:GOTO 150
-160 PRINT
-170 END
+160 PRINT:R%=0:C%=170
+170 R%=R%+1:IF R%>5 THEN 190
+180 IF FNw(R%) THEN PRINT "t";:GOTO 170 ELSE PRINT "f";:GOTO 170
+190 PRINT
+195 END
 200 DEF FNp(k%)
 210 IF k%=3 THEN !(H%-6)=100
 220 =k%
@@ -27,3 +30,10 @@
 420 IF k%=4 THEN =2.75
 430 =k%
 500 DEF FNs$(k%)=STRING$(k%,"ab")
+600 REM the third call returns to the ELSE of its line
+610 DEF FNw(k%)
+620 IF k%<>3 THEN =1
+630 P%=!(H%-2) AND &FFFF
+640 REPEAT P%=P%+1:UNTIL ?P%=ASC"t" AND ?(P%+1)=34
+650 P%=P%+2:?(H%-2)=P% AND 255:?(H%-1)=P% DIV 256
+660 =1
