@@ -60,15 +60,17 @@ class Workspace {
   [[gnu::always_inline]] void store32(uint16_t a, uint32_t v) const {
     uint32_t m;
     std::memcpy(&m, watch_->marks() + a, 4);
-    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 4);
+    if (m || watch_->logging()) [[unlikely]] changing_to(a, v, 4);
     std::memcpy(bytes_ + a, &v, 4);
   }
   // The low 5 bytes of v at a (a <= &FFFB): a real's memory form.
   [[gnu::always_inline]] void store40(uint16_t a, uint64_t v) const {
-    uint64_t m = 0;
-    std::memcpy(&m, watch_->marks() + a, 5);
-    if (m || watch_->logging()) [[unlikely]] changing(a, &v, 5);
-    std::memcpy(bytes_ + a, &v, 5);
+    uint32_t m;
+    std::memcpy(&m, watch_->marks() + a, 4);
+    if ((m | watch_->marks()[a + 4]) || watch_->logging()) [[unlikely]] changing_to(a, v, 5);
+    const uint32_t low = uint32_t(v);
+    std::memcpy(bytes_ + a, &low, 4);
+    bytes_[a + 4] = uint8_t(v >> 32);
   }
   // Stores to cells no decoded form may depend on (the statement loop's
   // own: dispatch refuses a form that marks them), without the test.
@@ -81,6 +83,17 @@ class Workspace {
     if (watch_->logging()) return store16(a, v);
     assert(!watch_->marked(a) && !watch_->marked(uint16_t(a + 1)));
     std::memcpy(bytes_ + a, &v, 2);
+  }
+  // The low 6 bytes of v at a (2 <= a <= &FFFA: the marks from a - 2 are
+  // read as one word).
+  [[gnu::always_inline]] void store48(uint16_t a, uint64_t v) const {
+    uint64_t m;
+    std::memcpy(&m, watch_->marks() + a - 2, 8);
+    if ((m >> 16) || watch_->logging()) [[unlikely]] changing_to(a, v, 6);
+    const uint32_t low = uint32_t(v);
+    const uint16_t high = uint16_t(v >> 32);
+    std::memcpy(bytes_ + a, &low, 4);
+    std::memcpy(bytes_ + a + 4, &high, 2);
   }
   // Up to 16 bytes from v at a, wrapping at &FFFF (its first and last
   // bytes' blocks hold all of them).
@@ -139,6 +152,8 @@ class Workspace {
     const uint8_t* p = static_cast<const uint8_t*>(v);
     for (uint32_t i = 0; i < n; ++i) watch_->store(uint16_t(a + i), bytes_[uint16_t(a + i)], p[i]);
   }
+  // The same for the low n bytes of v, passed in a register.
+  [[gnu::noinline]] void changing_to(uint16_t a, uint64_t v, uint32_t n) const { changing(a, &v, n); }
 
   uint8_t* bytes_;
   MemoryWatch* watch_;

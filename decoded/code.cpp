@@ -65,7 +65,7 @@ constexpr bool kNumberStep[] = {STEPS(STEP_NUMBER)};
 
 enum Form : uint8_t {
   FromPending,   // the right operand is the value; the left one pending
-  FromConstant,  // a constant (pc->number, pc->k when an integer)
+  FromConstant,  // a constant: pc->number; an integer (code 1) in pc->k, its real in pc->number
   FromIntVar,    // an integer variable
   FromRealVar,   // a real variable
   FromElement,   // a fused numeric element
@@ -250,7 +250,8 @@ void Emitter::chain(const Node* n) {
     switch (right->kind) {
       case Kind::Constant:
         i.op = binary(FromConstant, term.code);
-        i.number = word_of(right->value);
+        i.number = word_of(to_real(right->value));
+        i.code = right->value.is_int();
         i.k = right->value.integer;
         push(i, integer_op && right->value.is_int());
         continue;
@@ -562,7 +563,9 @@ inline Value held_string(Interp& in, uint32_t held) {
   pop_number(in, l);    \
   apply<C>(in, l, acc); \
   acc = l;
-#define G_OPERANDS_K(C) put_number(in, acc); apply<C>(in, acc, value_of(pc->number));
+#define G_OPERANDS_K(C) \
+  put_number(in, acc);  \
+  apply<C>(in, acc, pc->code ? Value::of_int(pc->k) : value_of(pc->number));
 #define G_OPERANDS_V(C) put_number(in, acc); apply<C>(in, acc, Value::of_int(int32_t(load32(in, pc->addr))));
 #define G_OPERANDS_R(C) put_number(in, acc); apply<C>(in, acc, real_at(in, pc->addr));
 #define G_OPERANDS_E(C) \
@@ -770,7 +773,9 @@ template <uint8_t C>
 #define PUT_PENDING put_pending_word(in, uint16_t(in.sp - kPendingNumberSize), w)
 #define N_OPERANDS_P(C) \
   l = pending_word(in, in.sp), in.sp = uint16_t(in.sp + kPendingNumberSize), r = w;
-#define N_OPERANDS_K(C) PUT_PENDING, l = w, r = pc->number;
+#define N_OPERANDS_K(C)                                                                     \
+  PUT_PENDING, l = w,                                                                       \
+               r = C != kOpDivide && pc->code && word_is_int(w) ? word_of_int(pc->k) : pc->number;
 #define N_OPERANDS_V(C) PUT_PENDING, l = w, r = word_of_int(int32_t(load32(in, pc->addr)));
 #define N_OPERANDS_R(C) PUT_PENDING, l = w, r = real_word_at(in, pc->addr);
 #define N_OPERANDS_E(C) \
@@ -784,7 +789,12 @@ template <uint8_t C>
   }
 #define N_LABEL(F, C) &&n_##F##_##C,
 
-[[gnu::noinline]] Value run_number_steps(Interp& in, const Instr* pc, NumberWord w, Frame& f) {
+// From the start (resume null), or after an integer step's overflow with
+// what its run holds.
+[[gnu::noinline]] Value run_number_steps(Interp& in, const Instr* pc, NumberWord w,
+                                         const Frame* resume) {
+  Frame f;
+  if (resume != nullptr) [[unlikely]] f = *resume;
 #define N_ENTRY(name, integer, number) N_ENTRY_##number(name)
 #define N_ENTRY_1(name) &&n_##name,
 #define N_ENTRY_0(name) &&n_bad,
@@ -860,7 +870,7 @@ template <uint8_t C>
 // Integer steps: the value is ai. An operator whose result is not an
 // integer (an overflow) hands over to the number step after it.
 #define NEXT_I goto *kI[(++pc)->op]
-#define TO_NUMBER(v) return run_number_steps(in, pc + 1, word_of(v), f)
+#define TO_NUMBER(v) return run_number_steps(in, pc + 1, word_of(v), &f)
 #define I_OPERANDS_P l = int32_t(load32(in, in.sp)), in.sp = uint16_t(in.sp + kPendingNumberSize), x = ai;
 #define I_OPERANDS_K put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), ai), l = ai, x = pc->k;
 #define I_OPERANDS_V \
@@ -938,11 +948,19 @@ template <uint8_t C>
 #undef NEXT_N
 #undef ELEMENT_STEPS
 
-Value run_code(Interp& in, const Instr* code) {
-  if (code->op == StartInteger) return run_integer_steps(in, code + 1);
+namespace {
+
+[[gnu::noinline]] Value run_general_code(Interp& in, const Instr* code) {
   Frame f;
-  if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, f);
   return run_general(in, code + 1, Value{}, f);
+}
+
+}  // namespace
+
+Value run_code(Interp& in, const Instr* code) {
+  if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, nullptr);
+  if (code->op == StartInteger) return run_integer_steps(in, code + 1);
+  return run_general_code(in, code);
 }
 
 int32_t run_integer(Interp& in, const Instr* code) { return integer(run_code(in, code)); }

@@ -17,6 +17,10 @@ bool runs_no_code(uint8_t token) {
 
 }  // namespace
 
+void put_pending_wrapping(Interp& in, uint16_t at, uint64_t bytes) {
+  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&bytes), kPendingNumberSize);
+}
+
 bool runs_no_program(const Workspace& ws, uint16_t p, uint16_t* read) {
   bool quoted = false;
   for (uint16_t n = 1; n <= 256; ++n, ++p) {

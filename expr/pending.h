@@ -16,16 +16,15 @@ namespace zrk {
 
 constexpr uint16_t kPendingNumberSize = 6;
 
+// Six bytes at the top of the segment, or wrapping.
+void put_pending_wrapping(Interp& in, uint16_t at, uint64_t bytes);
+
 // A pending number's six bytes at `at`, without moving sp: the integer or
 // mantissa, the exponent (0 for an integer), the sign; the number word's
 // low six bytes.
 [[gnu::always_inline]] inline void put_pending_word(Interp& in, uint16_t at, NumberWord w) {
-  if (at <= 0xFFFA) [[likely]] {
-    in.ws.store32(at, uint32_t(w.bits));
-    in.ws.store16(uint16_t(at + 4), uint16_t(w.bits >> 32));
-    return;
-  }
-  in.ws.store_small(at, reinterpret_cast<const uint8_t*>(&w.bits), kPendingNumberSize);
+  if (uint16_t(at - 2) <= 0xFFF8) [[likely]] return in.ws.store48(at, w.bits);
+  put_pending_wrapping(in, at, w.bits);
 }
 [[gnu::always_inline]] inline void put_pending_int(Interp& in, uint16_t at, int32_t v) {
   put_pending_word(in, at, word_of_int(v));

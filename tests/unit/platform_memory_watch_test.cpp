@@ -74,6 +74,36 @@ TEST_F(MemoryWatchTest, EveryWriteRouteTestsTheMarks) {
   }
 }
 
+// The five- and six-byte stores test their marks as words: a marked byte
+// among theirs drops, one beside them (read with them) does not, and the
+// bytes written are the low ones of the value.
+TEST_F(MemoryWatchTest, RealAndPendingStoresTestExactlyTheirBytes) {
+  struct Store {
+    int size;
+    void (*write)(Workspace&, uint16_t, uint64_t);
+  };
+  const Store stores[] = {
+      {5, [](Workspace& w, uint16_t a, uint64_t v) { w.store40(a, v); }},
+      {6, [](Workspace& w, uint16_t a, uint64_t v) { w.store48(a, v); }},
+  };
+  for (const Store& s : stores) {
+    for (const uint16_t at : {uint16_t(2), uint16_t(0x4000), uint16_t(0x10000 - s.size)}) {
+      for (int offset = -2; offset <= s.size; ++offset) {
+        const uint16_t marked = uint16_t(at + offset);
+        if (offset >= s.size && at + offset > 0xFFFF) continue;
+        drops = 0;
+        ws.store(marked, 0xEE);
+        watch.mark(marked);
+        s.write(ws, at, 0x1122334455667788ull);
+        EXPECT_EQ(drops, offset >= 0 && offset < s.size ? 1 : 0)
+            << s.size << " bytes at " << at << ", marked " << offset;
+        for (int i = 0; i < s.size; ++i) EXPECT_EQ(ws[uint16_t(at + i)], 0x88 - 0x11 * i);
+        watch.drop_all();
+      }
+    }
+  }
+}
+
 // A word is tested with one look at both marks, except where its bytes
 // fall on either side of an end of the workspace or of their segment.
 TEST_F(MemoryWatchTest, WordStoresOfTheCpuTestBothBytesExactly) {
