@@ -11,7 +11,13 @@ namespace zrk {
 
 // The stack a thread that runs a program is given: large enough that the
 // workspace's control stack, not the host, bounds BASIC recursion.
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer cleans up after an exception thrown from at most
+// 64 MB down its stack.
+constexpr size_t kRunStackSize = size_t(60) << 20;
+#else
 constexpr size_t kRunStackSize = size_t(512) << 20;
+#endif
 
 // Finds the bounds of the calling thread's stack (in.native_stack).
 void find_native_stack(Interp& in, const char* here);

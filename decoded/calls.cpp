@@ -39,6 +39,18 @@ Value argument(Run& r, const Call& c, int i) {
 // number and every argument code.
 bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in, c.room); }
 
+// The n (N at most) arguments of numbers evaluated and pending in turn, then
+// assigned to their formals, the last first.
+template <int N>
+[[gnu::always_inline]] inline void bind_numbers(Interp& in, const Call& c, int n = N) {
+  Value args[N];
+  for (int i = 0; i < n; ++i) {
+    args[i] = run_code(in, c.code[i]);
+    place_number_argument(in, c.formals[i], args[i]);
+  }
+  for (int i = n; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
+}
+
 // As enter_call makes a call: the frame, each formal saved, the arguments
 // evaluated and pushed while the formals hold their old values, then
 // assigned, the last first. Returns the frame. When the call is sure, the
@@ -46,18 +58,13 @@ bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in
 uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
   const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
   for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
-  if (c.count == 1) {
-    const Value v = run_code(in, c.code[0]);
-    place_number_argument(in, c.formals[0], v);
-    assign_top_number(in, c.formals[0], v);
-    return f;
+  switch (c.count) {
+    case 0: break;
+    case 1: bind_numbers<1>(in, c); break;
+    case 2: bind_numbers<2>(in, c); break;
+    case 3: bind_numbers<3>(in, c); break;
+    default: bind_numbers<kMaxCallFormals>(in, c, c.count); break;
   }
-  Value args[kMaxCallFormals];
-  for (uint8_t i = 0; i < c.count; ++i) {
-    args[i] = run_code(in, c.code[i]);
-    place_number_argument(in, c.formals[i], args[i]);
-  }
-  for (uint8_t i = c.count; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
   return f;
 }
 
@@ -225,15 +232,26 @@ int run_fn_return(Run& r, const Statement& s) {
 
 int run_local(Interp& in, const Statement& s) {
   check_local_allowed(in);
-  for (uint8_t i = 0; i < s.items; ++i) push_local_frame(in, s.local[i]);
+  // Numbers only, with room for every frame: the room checks all pass.
+  bool numbers = room_is_sure(in, uint32_t(kNumericLocalFrameSize) * s.items);
+  for (uint8_t i = 0; i < s.items; ++i) numbers &= !is_string_type(s.local[i].type);
+  if (numbers) {
+    for (uint8_t i = 0; i < s.items; ++i) place_number_local_frame(in, s.local[i]);
+  } else {
+    for (uint8_t i = 0; i < s.items; ++i) push_local_frame(in, s.local[i]);
+  }
   in.ptr = s.end;
-  for (uint8_t i = 0; i < s.items; ++i) set_to_zero(in, s.local[i]);
+  for (uint8_t i = 0; i < s.items; ++i) {
+    const VarRef v = s.local[i];
+    if (v.type == kTypeInteger && v.addr <= 0xFFFC) in.ws.store32(v.addr, 0);
+    else set_to_zero(in, v);
+  }
   return kNextStatement;
 }
 
 int run_endproc(Interp& in, const Statement& s) {
   in.ptr = s.start;
-  statement_endproc(in);
+  return_from_procedure(in);
   return kNextStatement;
 }
 

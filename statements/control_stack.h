@@ -109,18 +109,18 @@ void restore_string_local_frame(Interp& in, VarRef ref);
 // Saves a numeric variable's current value in a LocalFrame; the caller
 // has checked the room.
 [[gnu::always_inline]] inline void place_number_local_frame(Interp& in, VarRef ref) {
-  const uint64_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
+  const uint32_t value = ref.type == kTypeByte ? in.ws[ref.addr] : in.dword(ref.addr);
   const uint64_t exponent =
       ref.type == kTypeReal ? in.ws[uint16_t(ref.addr + real_var::exponent)] : 0;
   in.sp = uint16_t(in.sp - kNumericLocalFrameSize);
   // In one store: the kind word, the address, the exponent, the type, then
   // the high word and the low word.
-  const uint64_t fields = ref.addr | exponent << 16 | uint64_t(ref.type) << 24 |
-                          (value >> 16) << 32 | (value & 0xFFFF) << 48;
+  const uint64_t head = kFrameLocal | uint64_t(ref.addr) << 16 | exponent << 32 |
+                        uint64_t(ref.type) << 40 | uint64_t(value >> 16) << 48;
+  const uint16_t low = uint16_t(value);
   uint8_t bytes[kNumericLocalFrameSize];
-  const uint16_t kind = kFrameLocal;
-  std::memcpy(bytes, &kind, 2);
-  std::memcpy(bytes + frame::local_var, &fields, 8);
+  std::memcpy(bytes, &head, 8);
+  std::memcpy(bytes + 8, &low, 2);
   in.ws.store_small(in.sp, bytes, kNumericLocalFrameSize);
 }
 

@@ -261,9 +261,7 @@ Next statement_proc_in_list(Interp& in) {
 }
 
 Next statement_endproc(Interp& in) {
-  if (unwind_locals(in) != kFrameProc) raise_error(kNoProc);
-  in.ptr = in.word(uint16_t(in.sp + frame::position));
-  drop_frame(in, kReturnFrameSize);
+  return_from_procedure(in);
   return Next::Statement;
 }
 

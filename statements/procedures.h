@@ -75,6 +75,13 @@ void trap_body_error(Interp& in, uint16_t frame, const BasicError& e);
 // The body of that FN from the statement at in.ptr until its "="; the result.
 Value function_body_from(Interp& in, uint16_t frame);
 
+// ENDPROC: the locals restored, the ProcFrame popped, in.ptr at its return position.
+[[gnu::always_inline]] inline void return_from_procedure(Interp& in) {
+  if (unwind_locals(in) != kFrameProc) raise_error(kNoProc);
+  in.ptr = in.word(uint16_t(in.sp + frame::position));
+  in.sp = uint16_t(in.sp + kReturnFrameSize);
+}
+
 // "=" after its expression.
 [[gnu::always_inline]] inline void return_value(Interp& in, Value v) {
   if (v.is_string()) v = copy_to_accumulator(in, v);
