@@ -51,7 +51,8 @@ namespace {
   S(TargetElement, 1, 1) S(SaveTarget, 1, 1) S(StoreInteger, 1, 1) S(StoreReal, 1, 1)    \
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
-  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)
+  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)            \
+  S(StartMixed, 0, 0)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -62,6 +63,41 @@ constexpr bool kNumberStep[] = {STEPS(STEP_NUMBER)};
 #undef STEP_NAME
 #undef STEP_INTEGER
 #undef STEP_NUMBER
+
+// The steps the mixed steps run besides the integer operators: strings,
+// and the integer steps that code of strings needs around them.
+#define MIXED_PROBE_End ~, 1
+#define MIXED_PROBE_Constant ~, 1
+#define MIXED_PROBE_IntVar ~, 1
+#define MIXED_PROBE_Pend ~, 1
+#define MIXED_PROBE_Hold ~, 1
+#define MIXED_PROBE_TargetElement ~, 1
+#define MIXED_PROBE_StoreInteger ~, 1
+#define MIXED_PROBE_StringVar ~, 1
+#define MIXED_PROBE_StringLiteral ~, 1
+#define MIXED_PROBE_PendString ~, 1
+#define MIXED_PROBE_HoldString ~, 1
+#define MIXED_PROBE_Concatenate ~, 1
+#define MIXED_PROBE_CompareStrings ~, 1
+#define MIXED_PROBE_Len ~, 1
+#define MIXED_PROBE_Asc ~, 1
+#define MIXED_PROBE_Chr ~, 1
+#define MIXED_PROBE_Left ~, 1
+#define MIXED_PROBE_Right ~, 1
+#define MIXED_PROBE_Mid ~, 1
+#define MIXED_PROBE_MidPosition ~, 1
+#define MIXED_PROBE_MidCount ~, 1
+#define MIXED_PROBE_Str ~, 1
+#define MIXED_PROBE_StringOf ~, 1
+#define MIXED_PROBE_Search ~, 1
+#define MIXED_PROBE_SearchFrom ~, 1
+#define MIXED_PROBE_StoreString ~, 1
+#define MIXED_SECOND(a, b, ...) b
+#define MIXED_IS(...) MIXED_SECOND(__VA_ARGS__, 0, ~)
+#define MIXED_OF(name) MIXED_IS(MIXED_PROBE_##name)
+#define STEP_MIXED(name, integer, number) MIXED_OF(name) != 0,
+constexpr bool kMixedStep[] = {STEPS(STEP_MIXED)};
+#undef STEP_MIXED
 
 enum Form : uint8_t {
   FromPending,   // the right operand is the value; the left one pending
@@ -435,15 +471,20 @@ void emit_address(Emitter& e, const Node* n) {
 
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
-  bool integer = true, number = true;
+  bool integer = true, number = true, mixed = true;
   for (size_t i = 1; i < e.out.size(); ++i) {
     const uint8_t op = e.out[i].op;
-    integer &= e.integer_steps[i] &&
-               (op < kBinary ? kIntegerStep[op] : (op - kBinary) / 16 != FromRealVar);
+    const bool integer_step =
+        e.integer_steps[i] && (op < kBinary ? kIntegerStep[op] : (op - kBinary) / 16 != FromRealVar);
+    integer &= integer_step;
     number &= number_step(e.out[i]);
+    // Strings, and numbers that stay integers unless an operator overflows.
+    mixed &= op < kBinary ? kMixedStep[op] && (integer_step || !kIntegerStep[op] || op == Hold)
+                          : integer_step;
   }
   if (integer) e.out[0].op = StartInteger;
   else if (number) e.out[0].op = StartNumber;
+  else if (mixed) e.out[0].op = StartMixed;
   void* m = store.allocate(sizeof(Instr) * e.out.size());
   if (m == nullptr) return nullptr;
   Instr* code = static_cast<Instr*>(m);
@@ -459,6 +500,7 @@ const Instr* compile(Store& store, const Node* n, bool address) {
   if (address) emit_address(e, n);
   else e.emit(n);
   e.step(End, true);
+  e.out.back().k = !address && n->string;  // the mixed steps' result: a string
   return finish(store, e);
 }
 
@@ -546,7 +588,7 @@ struct Frame {
 // address and length under kHeldString) or, as 0, pushed.
 constexpr uint32_t kHeldString = 1u << 24;
 
-inline uint32_t hold(Interp& in, const Value& s, bool may_hold, uint8_t code) {
+[[gnu::always_inline]] inline uint32_t hold(Interp& in, const Value& s, bool may_hold, uint8_t code) {
   if (may_hold && lies_in_heap(in, s)) return kHeldString | uint32_t(s.str_len) << 16 | s.str_addr;
   push_pending_string(in, s, code);
   return 0;
@@ -587,6 +629,7 @@ inline Value held_string(Interp& in, uint32_t held) {
     g_StartGeneral:
     g_StartInteger:
     g_StartNumber:
+    g_StartMixed:
       std::abort();  // a step the code was not compiled for
     g_End: return acc;
     g_Constant: acc = value_of(pc->number); NEXT_G;
@@ -940,10 +983,128 @@ template <uint8_t C>
   }
 }
 
+// Mixed steps: strings and integers, each in a register of its own (the
+// string as its address and length). The code is typed as decoded, so a
+// step knows which one it reads; an operator whose result is not an integer
+// hands over to the general step after it.
+#define NEXT_S goto *kS[(++pc)->op]
+#define S_BINARY(F, C) S_BINARY_##F(C)
+#define S_BINARY_R(C)
+#define S_BINARY_P(C) S_OPERATOR(P, C)
+#define S_BINARY_K(C) S_OPERATOR(K, C)
+#define S_BINARY_V(C) S_OPERATOR(V, C)
+#define S_BINARY_E(C) S_OPERATOR(E, C)
+#define S_OPERATOR(F, C)                                                                   \
+  s_##F##_##C : {                                                                          \
+    int32_t l, x;                                                                          \
+    I_OPERANDS_##F                                                                         \
+    if (!integer_in_place(C, l, x)) [[unlikely]]                                           \
+      return run_general(in, pc + 1, apply_operator(in, C, Value::of_int(l), Value::of_int(x)), f); \
+    ai = l;                                                                                \
+    NEXT_S;                                                                                \
+  }
+#define S_LABEL(F, C) S_LABEL_##F(C)
+#define S_LABEL_R(C) &&s_bad,
+#define S_LABEL_P(C) &&s_P_##C,
+#define S_LABEL_K(C) &&s_K_##C,
+#define S_LABEL_V(C) &&s_V_##C,
+#define S_LABEL_E(C) &&s_E_##C,
+#define S_ENTRY(name, integer, number) S_ENTRY_OF(MIXED_OF(name), name)
+#define S_ENTRY_OF(mixed, name) S_ENTRY_PICK(mixed, name)
+#define S_ENTRY_PICK(mixed, name) S_ENTRY_##mixed(name)
+#define S_ENTRY_1(name) &&s_##name,
+#define S_ENTRY_0(name) &&s_bad,
+
+[[gnu::noinline]] Value run_mixed_steps(Interp& in, const Instr* pc, Frame& f) {
+  static const void* const kS[] = {STEPS(S_ENTRY) FORMS(S_LABEL)};
+  static_assert(sizeof kS / sizeof *kS == kBinary + 80);
+  int32_t ai = 0;
+  uint16_t sa = 0;  // the string: its address
+  uint8_t sl = 0;   // and length
+  const auto string = [&] { return Value::of_string(sa, sl); };
+  const auto set = [&](const Value& v) {
+    sa = v.str_addr;
+    sl = v.str_len;
+  };
+  goto *kS[pc->op];
+  {
+    s_bad: std::abort();  // a step the code was not compiled for
+    s_End: return pc->k ? string() : Value::of_int(ai);
+    s_Constant: ai = pc->k; NEXT_S;
+    s_IntVar: ai = int32_t(load32(in, pc->addr)); NEXT_S;
+    s_Pend:
+      in.sp = uint16_t(in.sp - kPendingNumberSize);
+      put_pending_int(in, in.sp, ai);
+      NEXT_S;
+    s_Hold: f.bases[f.held++] = uint32_t(ai); NEXT_S;
+    s_TargetElement: f.target = element_at(in, *pc->element); NEXT_S;
+    s_StoreInteger:
+      store32(in, pc->code ? f.target : pc->addr, uint32_t(ai));
+      return Value::of_int(ai);
+    s_StringVar:
+      sa = load16(in, uint16_t(pc->addr + string_desc::text));
+      sl = in.ws[uint16_t(pc->addr + string_desc::length)];
+      NEXT_S;
+    s_StringLiteral: set(bytes_to_accumulator(in, pc->bytes, pc->code)); NEXT_S;
+    s_PendString: push_pending_string(in, string(), pc->code); NEXT_S;
+    s_HoldString: f.bases[f.held++] = hold(in, string(), pc->k != 0, pc->code); NEXT_S;
+    s_Concatenate: set(join(in, held_string(in, f.bases[--f.held]), string())); NEXT_S;
+    s_CompareStrings:
+      ai = compare_string_values(in, held_string(in, f.bases[--f.held]), string(), pc->code).integer;
+      NEXT_S;
+    s_Len: ai = sl; NEXT_S;
+    s_Asc: ai = sl == 0 ? -1 : in.ws[sa]; NEXT_S;
+    s_Chr: set(chr_of(in, ai)); NEXT_S;
+    s_Left: set(left_of(in, held_string(in, f.bases[--f.held]), uint8_t(ai))); NEXT_S;
+    s_Right: set(right_of(in, held_string(in, f.bases[--f.held]), uint8_t(ai))); NEXT_S;
+    s_Mid: set(mid_of(in, held_string(in, f.bases[--f.held]), uint8_t(ai))); NEXT_S;
+    s_MidPosition: f.bases[f.held++] = uint8_t(ai); NEXT_S;
+    s_MidCount: {
+      const uint8_t p = uint8_t(f.bases[--f.held]);
+      set(mid_of(in, held_string(in, f.bases[--f.held]), p, uint8_t(ai)));
+      NEXT_S;
+    }
+    s_Str: set(str_of(in, Value::of_int(ai), pc->k != 0)); NEXT_S;
+    s_StringOf: set(string_of(in, uint8_t(f.bases[--f.held]), string())); NEXT_S;
+    s_Search: ai = instr_of_pending(in, string(), 0).integer; NEXT_S;
+    s_SearchFrom: {
+      const uint16_t p = uint16_t(ai);
+      const Value b = pop_pending_string(in);
+      ai = instr_of_pending(in, b, p == 0 ? 0 : uint16_t(p - 1)).integer;
+      NEXT_S;
+    }
+    s_StoreString:
+      in.ptr = uint16_t(pc->k);
+      store_string_var(in, pc->code ? f.target : pc->addr, string());
+      return string();
+    FORMS(S_BINARY)
+  }
+}
+
+#undef S_BINARY
+#undef S_BINARY_R
+#undef S_BINARY_P
+#undef S_BINARY_K
+#undef S_BINARY_V
+#undef S_BINARY_E
+#undef S_OPERATOR
+#undef S_LABEL
+#undef S_LABEL_R
+#undef S_LABEL_P
+#undef S_LABEL_K
+#undef S_LABEL_V
+#undef S_LABEL_E
+#undef S_ENTRY
+#undef S_ENTRY_OF
+#undef S_ENTRY_PICK
+#undef S_ENTRY_1
+#undef S_ENTRY_0
+
 }  // namespace
 
 #undef NEXT_G
 #undef NEXT_I
+#undef NEXT_S
 #undef TO_NUMBER
 #undef NEXT_N
 #undef ELEMENT_STEPS
@@ -952,6 +1113,7 @@ namespace {
 
 [[gnu::noinline]] Value run_general_code(Interp& in, const Instr* code) {
   Frame f;
+  if (code->op == StartMixed) return run_mixed_steps(in, code + 1, f);
   return run_general(in, code + 1, Value{}, f);
 }
 

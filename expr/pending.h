@@ -69,7 +69,7 @@ inline void pop_number(Interp& in, Value& v) {
   }
 }
 
-inline void push_pending_string(Interp& in, const Value& s, uint8_t code = 0) {
+[[gnu::always_inline]] inline void push_pending_string(Interp& in, const Value& s, uint8_t code = 0) {
   const uint16_t top = uint16_t(in.sp - 2 - s.str_len);
   copy_bytes(in, uint16_t(top + 2), s.str_addr, s.str_len);
   in.ws[top] = s.str_len;
@@ -86,7 +86,7 @@ inline Value pop_pending(Interp& in) {
 }
 
 // Bytes [from, from + n) of s as the string in the accumulator.
-inline Value slice_to_accumulator(Interp& in, const Value& s, uint8_t from, uint8_t n) {
+[[gnu::always_inline]] inline Value slice_to_accumulator(Interp& in, const Value& s, uint8_t from, uint8_t n) {
   copy_bytes(in, kAccumulator, uint16_t(s.str_addr + from), n);
   return Value::of_string(kAccumulator, n);
 }
@@ -118,7 +118,7 @@ inline bool holds_in_place(Interp& in, const Value& s, uint16_t p) {
 
 // left + right in the accumulator: the right string moves up to follow
 // where the left one goes, then the left one is copied in front.
-inline Value join(Interp& in, const Value& left, const Value& right) {
+[[gnu::always_inline]] inline Value join(Interp& in, const Value& left, const Value& right) {
   if (!right.is_string()) raise_error(kTypeMismatch);
   if (left.str_len + right.str_len > 255) raise_error(kStringTooLong);
   copy_bytes(in, uint16_t(kAccumulator + left.str_len), right.str_addr, right.str_len);

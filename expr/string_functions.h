@@ -24,14 +24,14 @@ Value eval_function(Interp& in);     // EVAL s
 // Their results from arguments already read. LEFT$, RIGHT$ and MID$ copy
 // only the result's bytes of s (held where it lies, or popped from the
 // stack: pop_pending) into the accumulator.
-inline Value left_of(Interp& in, const Value& s, uint8_t n) {
+[[gnu::always_inline]] inline Value left_of(Interp& in, const Value& s, uint8_t n) {
   return slice_to_accumulator(in, s, 0, n < s.str_len ? n : s.str_len);
 }
-inline Value right_of(Interp& in, const Value& s, uint8_t n) {
+[[gnu::always_inline]] inline Value right_of(Interp& in, const Value& s, uint8_t n) {
   return n < s.str_len ? slice_to_accumulator(in, s, uint8_t(s.str_len - n), n) : left_of(in, s, n);
 }
 // MID$(s, p, n); n = 255 for MID$(s, p).
-inline Value mid_of(Interp& in, const Value& s, uint8_t p, uint8_t n = 255) {
+[[gnu::always_inline]] inline Value mid_of(Interp& in, const Value& s, uint8_t p, uint8_t n = 255) {
   const uint8_t from = p == 0 ? 0 : p - 1 >= s.str_len ? s.str_len : uint8_t(p - 1);
   const uint8_t rest = uint8_t(s.str_len - from);
   return slice_to_accumulator(in, s, from, n < rest ? n : rest);

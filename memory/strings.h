@@ -15,7 +15,7 @@ void copy_wrapping(Interp& in, uint16_t to, uint16_t from, uint16_t n);
 
 // Copies n bytes inside the workspace as memmove does, addresses wrapping:
 // one block store when neither range wraps.
-inline void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
+[[gnu::always_inline]] inline void copy_bytes(Interp& in, uint16_t to, uint16_t from, uint16_t n) {
   if (n == 0 || to == from) return;
   if (uint32_t(to) + n <= 0x10000 && uint32_t(from) + n <= 0x10000) [[likely]]
     in.ws.write(to, in.ws.data() + from, n);
@@ -39,7 +39,7 @@ inline Value load_string_var(const Interp& in, uint16_t descriptor) {
 void store_growing(Interp& in, uint16_t descriptor, const Value& s);
 
 // Assignment to a string variable: within its capacity, the length and one copy.
-inline void store_string_var(Interp& in, uint16_t descriptor, const Value& s) {
+[[gnu::always_inline]] inline void store_string_var(Interp& in, uint16_t descriptor, const Value& s) {
   const uint8_t capacity = in.ws[descriptor + string_desc::capacity];
   if (s.str_len > capacity) return store_growing(in, descriptor, s);
   in.ws[descriptor + string_desc::length] = s.str_len;

@@ -1,6 +1,6 @@
-10 REM String assignments run as code: array elements, pending left operands
-20 REM of "+" and "=", a string stored over itself, and the heap running full
-30 REM as strings grow and move (fatal: the program ends there)
+10 REM String expressions and assignments run as code: array elements, pending
+20 REM left operands of "+" and "=", a string stored over itself, overflows, and
+30 REM the heap running full as strings grow and move (fatal: the run ends there)
 40 DIM a$(3):j%=1
 50 FOR i%=1 TO 3:a$(i%)=LEFT$("abcdef",i%)+"!":a$(j%+1)=a$(j%+1)+"x":NEXT
 60 PRINT a$(1);" ";a$(2);" ";a$(3)
@@ -8,6 +8,9 @@
 80 n%=n%+1:t$=LEFT$(s$,5)+RIGHT$(s$,3):e%=LEFT$(s$,2)=RIGHT$("xxHE",2):IF n%<30 GOTO 80
 90 PRINT t$;" ";e%
 100 FOR i%=1 TO 30:s$=MID$(s$,2)+LEFT$(s$,1):s$=s$:NEXT:PRINT s$
+105 REM Integer operators that overflow amid strings go on as reals
+106 FOR i%=1 TO 3:u$=STR$(LEN(s$)*1000000000*i%)+STRING$(i%,"ab"):k%=INSTR(s$+"LO","LO",i%*4)
+107 PRINT LEN(s$)*2147483647+LEN(t$);" ";u$;" ";k%;" ";ASC(MID$(s$,i%*300))*2147483647:NEXT
 110 HIMEM=(!&E2 AND &FFFF)+1600
 120 b$="":c$="":FOR i%=1 TO 200:b$=b$+CHR$(65+i% MOD 26):c$=b$+"-":IF i% MOD 8=0 PRINT LEN c$;
 130 NEXT
