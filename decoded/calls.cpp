@@ -55,7 +55,7 @@ template <int N>
 // evaluated and pushed while the formals hold their old values, then
 // assigned, the last first. Returns the frame. When the call is sure, the
 // frames are placed unchecked.
-uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
+[[gnu::always_inline]] inline uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
   const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
   for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
   switch (c.count) {
@@ -95,7 +95,11 @@ Value body(Interp& in, uint16_t f, const Call& c) {
   FunctionBody running(in);
   try {
     begin_statement(in);
-    if (run_decoded_at(in) != kFunctionReturned) statement_loop_from_text(in);
+    // The caller's form holds the store (Running) while the body runs.
+    Store& store = *static_cast<Store*>(in.decoded);
+    const Statement* form = store.form(in.ptr);
+    if ((form ? run_forms(in, store, form) : run_decoded_at(in)) != kFunctionReturned)
+      statement_loop_from_text(in);
     return in.fn_result;
   } catch (const BasicError& e) {
     trap_body_error(in, f, e);
