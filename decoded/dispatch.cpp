@@ -56,21 +56,22 @@ const Statement* form_when_due(Interp& in, Store& store, uint16_t at) {
     case Store::Decoded: break;
     case Store::General: return nullptr;
     case Store::Unseen: store.set_seen(at); return nullptr;
-    case Store::SeenOnce:
-      switch (decode_statement(in, store, at)) {
-        case DecodeResult::Done:
-          if (marks_statement_start(store.watch())) {
-            // The statement loop stores these cells unwatched.
-            store.watch().drop_all();
-            store.set_general(at);
-            return nullptr;
-          }
-          break;
+    case Store::SeenOnce: {
+      const DecodeResult result = decode_statement(in, store, at);
+      if (marks_statement_start(store.watch())) {
+        // The statement loop stores these cells unwatched: nothing may be read from them.
+        store.watch().drop_all();
+        store.set_general(at);
+        return nullptr;
+      }
+      switch (result) {
+        case DecodeResult::Done: break;
         case DecodeResult::Cannot: store.set_general(at); return nullptr;
         case DecodeResult::NotYet: store.retry_later(at); return nullptr;
         case DecodeResult::Full: store.full(); return nullptr;
       }
       break;
+    }
   }
   return store.form(at);
 }

@@ -30,8 +30,14 @@ class Store {
   const Statement* form(uint16_t at) const { return forms_[at]; }
   // Every slot's form, by address; the array stays while the store lives.
   const Statement* const* forms() const { return forms_.get(); }
-  void set_general(uint16_t at) { state_[at] = General; }
-  void set_seen(uint16_t at) { state_[at] = SeenOnce; }
+  void set_general(uint16_t at) {
+    any_ = true;
+    state_[at] = General;
+  }
+  void set_seen(uint16_t at) {
+    any_ = true;
+    state_[at] = SeenOnce;
+  }
   // A name not found yet may be created later: a few more tries.
   void retry_later(uint16_t at);
   void set_form(uint16_t at, const Statement* s);

@@ -15,9 +15,11 @@ namespace zrk {
 
 namespace {
 
-// A ForFrame value: the five number bytes, then the control variable's type.
-void put_frame_value(Interp& in, uint16_t at, const Value& v, uint8_t type) {
-  store_real(in, at, v);
+// A ForFrame value: the five bytes of the number's memory form, then the
+// control variable's type.
+void put_frame_value(Interp& in, uint16_t at, uint64_t packed, uint8_t type) {
+  in.set_dword(at, uint32_t(packed));
+  in.ws[uint16_t(at + 4)] = uint8_t(packed >> 32);
   in.ws[uint16_t(at + 5)] = type;
 }
 
@@ -78,12 +80,12 @@ void for_limits(Interp& in, VarRef var) {
   push_for_frame(in, var, limit, step);
 }
 
-void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step) {
+void push_packed_for_frame(Interp& in, VarRef var, uint64_t limit, uint64_t step) {
   uint16_t f = push_frame(in, kForFrameSize, kFrameFor);
   if (kFastPaths && f <= 0x10000 - kForFrameSize) {
     // The frame after its kind word in one write, in address order.
     uint8_t bytes[kForFrameSize - frame::for_var];
-    const uint64_t packed[2] = {packed_real(step), packed_real(limit)};
+    const uint64_t packed[2] = {step, limit};
     std::memcpy(bytes, &var.addr, 2);
     std::memcpy(bytes + 2, &in.ptr, 2);
     for (int i = 0; i < 2; ++i) {

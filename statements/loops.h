@@ -18,7 +18,11 @@ Next statement_until(Interp& in);
 // FOR after the start value is stored: TO, STEP and the frame.
 void for_limits(Interp& in, VarRef var);
 // FOR: the frame, with in.ptr at the end of the statement.
-void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step);
+// The same with the limit and step in their memory form (packed_real).
+void push_packed_for_frame(Interp& in, VarRef var, uint64_t limit, uint64_t step);
+inline void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step) {
+  push_packed_for_frame(in, var, packed_real(limit), packed_real(step));
+}
 // NEXT: the frame on top must be a ForFrame ("No FOR").
 void next_frame(Interp& in);
 // NEXT with a name (named) or not: steps the loop; true when it continues
