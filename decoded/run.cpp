@@ -248,10 +248,16 @@ inline int run_return(Interp& in, const Statement& s) {
   return kNextStatement;
 }
 
-// stack_space_check, passed at once where the room is plain (room_base 512:
-// the native stack has room).
+// stack_room where room_base is 512 (the native stack has room); never where
+// it is more.
+[[gnu::always_inline]] inline bool sure_room(const Interp& in, uint32_t pending,
+                                             uint32_t room_base) {
+  return in.word(cell::free_ptr) + room_base + pending <= uint16_t(in.sp - 1);
+}
+
+// stack_space_check, passed at once where the room is sure.
 [[gnu::always_inline]] inline void check_stack(Interp& in, uint32_t room_base) {
-  if (in.word(cell::free_ptr) + room_base > uint16_t(in.sp - 1)) stack_space_check(in);
+  if (!sure_room(in, 0, room_base)) stack_space_check(in);
 }
 
 // An expression of a FOR whose code may run unchecked: its code, or a leaf.
@@ -373,30 +379,37 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
     case StatementKind::Endproc: return run_endproc(in, s);
     case StatementKind::Local: return run_local(in, s);
     case StatementKind::Let:
-      if (s.let_code && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
+      if (s.let_code && sure_room(in, s.pending, room_base)) {
         run_code(in, s.let_code);
         in.ptr = s.end;
         return kNextStatement;
       }
       break;
     case StatementKind::If:
-      if (s.code[0] && !s.callout && in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1)) {
+      if (s.code[0] && !s.callout && sure_room(in, s.pending, room_base)) {
         if (run_integer(in, s.code[0]) != 0) return branch(in, s.then_ptr, s.then_kind);
         return branch(in, s.else_ptr, s.else_kind);
       }
       break;
     case StatementKind::For:
-      if (s.target.type == kTypeInteger &&
-          in.word(cell::free_ptr) + room_base + s.pending <= uint16_t(in.sp - 1))
+      if (s.target.type == kTypeInteger && sure_room(in, s.pending, room_base))
         return run_integer_for(in, s);
       break;
     case StatementKind::Until:
+      if (s.code[0] && !s.callout && sure_room(in, s.pending, room_base)) {
+        until_frame(in);
+        const bool done = run_integer(in, s.code[0]) != 0;
+        in.ptr = s.end;
+        until_branch(in, done);
+        return kNextStatement;
+      }
+      break;
     case StatementKind::FnReturn:
     case StatementKind::Proc:
     case StatementKind::Print:
       break;
   }
-  return run_with_expressions(in, store, s, room_base == 512 && stack_room(in, s.pending));
+  return run_with_expressions(in, store, s, sure_room(in, s.pending, room_base));
 }
 
 // 512, or more than any stack can give when the native stack has no room for code.
