@@ -15,6 +15,7 @@
 #include "expr/pending.h"
 #include "memory/variables.h"
 #include "platform/memory_watch.h"
+#include "statements/loops.h"
 #include "core/tokens.h"
 #include "decoded/code.h"
 
@@ -760,6 +761,8 @@ void Decoder::next_statement(Statement& s, uint16_t p) {
       if (t.type & 0x80) throw Cannot{};
       item.addr = t.addr;
     }
+    item.frame_head = for_frame_head(item.named, item.addr);
+    item.frame_mask = for_frame_mask(item.named);
     skip_spaces(p);
     if (at(p) != ',') break;
     ++p;

@@ -119,6 +119,9 @@ struct PrintItem {
 struct NextItem {
   bool named;
   uint16_t addr;
+  // The ForFrame it steps: its first four bytes under frame_mask (the kind
+  // word, and for a named item the control variable) equal frame_head.
+  uint32_t frame_head, frame_mask;
 };
 
 struct Statement {

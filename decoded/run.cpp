@@ -221,7 +221,7 @@ inline void store_integer(Interp& in, uint16_t addr, int32_t v) {
 // NEXT of more than one loop, or of one integer_step_at cannot step.
 [[gnu::noinline]] int run_next(Interp& in, const Statement& s) {
   for (uint8_t i = 0; i < s.items; ++i) {
-    const int goes_on = next_integer(in, s.item[i].named, s.item[i].addr);
+    const int goes_on = next_integer(in, s.item[i].frame_head, s.item[i].frame_mask);
     if (goes_on > 0) return kNextStatement;
     if (goes_on == 0) continue;
     next_frame(in);
@@ -352,7 +352,7 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       return kNextLine;
     case StatementKind::Next:
       if (s.items == 1) {
-        const int goes_on = next_integer(in, s.item[0].named, s.item[0].addr);
+        const int goes_on = next_integer(in, s.item[0].frame_head, s.item[0].frame_mask);
         if (goes_on > 0) return kNextStatement;
         if (goes_on == 0) {
           in.ptr = s.end;

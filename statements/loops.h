@@ -61,18 +61,25 @@ inline int integer_for_step(Interp& in, uint16_t f) {
   return integer_step_at(in, f, in.word(uint16_t(f + frame::for_var)));
 }
 
-// NEXT of the loop whose ForFrame is on top (named: of the variable at
-// addr) when integer_step_at can step it: 1 when the loop goes on (in.ptr
-// at its start), 0 when it has ended (its frame dropped). -1 leaves it to
-// next_frame and next_step, with nothing changed.
-[[gnu::always_inline]] inline int next_integer(Interp& in, bool named, uint16_t addr) {
+// The first four bytes of the ForFrame a NEXT steps (the kind word and the
+// control variable's address) as far as for_frame_mask says: all of them
+// for a NEXT that names the variable at addr, the kind word otherwise.
+constexpr uint32_t for_frame_head(bool named, uint16_t addr) {
+  return kFrameFor | (named ? uint32_t(addr) << 16 : 0);
+}
+constexpr uint32_t for_frame_mask(bool named) { return named ? 0xFFFFFFFF : 0xFFFF; }
+
+// NEXT of the loop whose ForFrame is on top (its first four bytes matching
+// head under mask) when integer_step_at can step it: 1 when the loop goes
+// on (in.ptr at its start), 0 when it has ended (its frame dropped). -1
+// leaves it to next_frame and next_step, with nothing changed.
+[[gnu::always_inline]] inline int next_integer(Interp& in, uint32_t head, uint32_t mask) {
   const uint16_t f = in.sp;
   if (!kFastPaths || f > 0x10000 - kForFrameSize || f == in.word(cell::himem)) return -1;
-  uint32_t head;  // the kind word and the control variable's address
-  std::memcpy(&head, in.ws.data() + f, 4);
-  const uint16_t var = uint16_t(head >> 16);
-  if (named ? head != (kFrameFor | uint32_t(addr) << 16) : uint16_t(head) != kFrameFor) return -1;
-  const int ended = integer_step_at(in, f, var);
+  uint32_t bytes;
+  std::memcpy(&bytes, in.ws.data() + f, 4);
+  if ((bytes & mask) != head) return -1;
+  const int ended = integer_step_at(in, f, uint16_t(bytes >> 16));
   if (ended < 0) return -1;
   if (ended) {
     drop_frame(in, kForFrameSize);
