@@ -1,6 +1,6 @@
 10 REM After decoded loops of every jump kind: the Escape countdown and the
 20 REM line an error reports; RETURN with its frame poked and under an
-30 REM ON ERROR LOCAL frame
+30 REM ON ERROR LOCAL frame; FOR of reals into an integer, UNTIL under FOR
 40 ON ERROR PRINT "error ";ERR;" at line ";ERL;" countdown ";?&312:GOTO 100
 50 DIM A%(40)
 60 FOR I%=1 TO 50:GOSUB 300:IF I% MOD 3=0 THEN J%=J%+1 ELSE K%=K%+1
@@ -13,6 +13,10 @@
 130 NEXT:GOTO 150
 140 PRINT "poked ";I%:NEXT:GOTO 150
 150 FOR I%=1 TO 3:GOSUB 500:PRINT "after ";I%;" ";?&312:NEXT
+152 ON ERROR PRINT "error ";ERR;" at line ";ERL:GOTO 160
+153 FOR R%=1 TO 3:FOR I%=R%/2 TO 4.5 STEP 1.5:PRINT I%;" ";:NEXT:PRINT:NEXT
+154 FOR R%=1 TO 4:REPEAT:IF R%=3 THEN FOR J%=1 TO 2
+155 UNTIL R%>0:NEXT
 160 ON ERROR PRINT "error ";ERR;" at line ";ERL;" countdown ";?&312:END
 170 FOR I%=1 TO 4:IF I%<4 THEN GOSUB 190 ELSE 190
 180 NEXT
