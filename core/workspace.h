@@ -68,9 +68,10 @@ class Workspace {
     uint32_t m;
     std::memcpy(&m, watch_->marks() + a, 4);
     if ((m | watch_->marks()[a + 4]) || watch_->logging()) [[unlikely]] changing_to(a, v, 5);
+    uint8_t* const p = bytes_ + a;
     const uint32_t low = uint32_t(v);
-    std::memcpy(bytes_ + a, &low, 4);
-    bytes_[a + 4] = uint8_t(v >> 32);
+    std::memcpy(p, &low, 4);
+    p[4] = uint8_t(v >> 32);
   }
   // Stores to cells no decoded form may depend on (the statement loop's
   // own: dispatch refuses a form that marks them), without the test.
@@ -90,10 +91,11 @@ class Workspace {
     uint64_t m;
     std::memcpy(&m, watch_->marks() + a - 2, 8);
     if ((m >> 16) || watch_->logging()) [[unlikely]] changing_to(a, v, 6);
+    uint8_t* const p = bytes_ + a;
     const uint32_t low = uint32_t(v);
     const uint16_t high = uint16_t(v >> 32);
-    std::memcpy(bytes_ + a, &low, 4);
-    std::memcpy(bytes_ + a + 4, &high, 2);
+    std::memcpy(p, &low, 4);
+    std::memcpy(p + 4, &high, 2);
   }
   // Up to 16 bytes from v at a, wrapping at &FFFF (its first and last
   // bytes' blocks hold all of them).

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "expr/arith.h"
+#include "expr/real_ops.h"
 
 namespace zrk {
 
@@ -128,45 +129,6 @@ Value sin_or_cos(const Value& x, bool cosine) {
 }
 
 }  // namespace
-
-NumberWord sqr_of(NumberWord x) {
-  uint32_t m;
-  int e;
-  bool negative;
-  if (word_is_int(x)) {
-    if (x.bits == 0) return x;
-    const Real r = nonzero_to_real(word_int(x));
-    m = r.mantissa, e = r.exponent, negative = r.negative;
-  } else {
-    const Real r = word_real(x);
-    m = r.mantissa, e = r.exponent, negative = r.negative;
-  }
-  if (negative) raise_error(kNegativeRoot);
-  if ((e & 1) == 0) {
-    m >>= 1;
-    ++e;
-  }
-  int exponent = ((e - 0x80) >> 1) + 0x80;  // arithmetic shift rounds toward minus infinity
-  uint64_t n = uint64_t(m) << 30;
-  // r = floor(sqrt(n)): the double root of n < 2^62 is within 2^-20 of the
-  // exact one, so its floor is off by at most one either way.
-  uint64_t r = uint64_t(std::sqrt(double(int64_t(n))));
-  if (r * r > n) [[unlikely]] {
-    --r;
-  } else if ((r + 1) * (r + 1) <= n) [[unlikely]] {
-    ++r;
-  }
-  // One more root bit from the remainder (rest <= 2r), and the remainder
-  // after it as a 32-bit step leaves it (one more when 2 * rest passes 2^32).
-  uint64_t twice = 2 * (n - r * r);
-  uint64_t bit = twice > 2 * r;
-  uint64_t after = twice - bit * (2 * r + 1) + (twice >> 32);
-  uint64_t q = 2 * r + bit;
-  uint64_t mantissa = q + (2 * after >= q);
-  uint32_t carry = uint32_t(mantissa >> 32);
-  mantissa >>= carry;
-  return word_of_real(Real{uint32_t(mantissa), uint8_t(exponent + int(carry)), false});
-}
 
 Value fn_sqr(const Value& x) { return value_of(sqr_of(word_of(x))); }
 

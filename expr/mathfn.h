@@ -2,12 +2,10 @@
 #pragma once
 #include <cstdint>
 #include "core/value.h"
-#include "expr/number_word.h"
 
 namespace zrk {
 
 Value fn_sqr(const Value& x);
-NumberWord sqr_of(NumberWord x);  // SQR on a number word
 Value fn_ln(const Value& x);
 Value fn_log(const Value& x);
 Value fn_exp(const Value& x);

@@ -32,19 +32,15 @@ void put_pending_wrapping(Interp& in, uint16_t at, uint64_t bytes);
 [[gnu::always_inline]] inline void put_pending_number(Interp& in, uint16_t at, const Value& v) {
   put_pending_word(in, at, word_of(v));
 }
-// The pending number at `at`, as pop_number reads it.
+// The number put_pending_word left at `at`, read back whole (pop_number
+// reads the same from those bytes: bits 41-47 of a word are clear).
 [[gnu::always_inline]] inline NumberWord pending_word(const Interp& in, uint16_t at) {
-  uint32_t low;
-  uint16_t high;
-  if (at <= 0xFFFA) [[likely]] {
-    std::memcpy(&low, in.ws.data() + at, 4);
-    std::memcpy(&high, in.ws.data() + at + 4, 2);
-  } else {
-    low = in.dword(at);
-    high = in.word(uint16_t(at + 4));
+  if (at <= 0xFFF8) [[likely]] {
+    uint64_t bytes;
+    std::memcpy(&bytes, in.ws.data() + at, 8);
+    return {bytes & 0xFFFFFFFFFFFFull};
   }
-  if ((high & 0xFF) == 0) return {low};
-  return {low | uint64_t(high & 0xFF) << 32 | uint64_t(high >> 8 != 0) << 40};
+  return {in.dword(at) | uint64_t(in.word(uint16_t(at + 4))) << 32};
 }
 
 inline void push_number(Interp& in, const Value& v) {
