@@ -234,6 +234,16 @@ int run_fn_return(Run& r, const Statement& s) {
   return kFunctionReturned;
 }
 
+int run_proc(Interp& in, Store& store, const Statement& s) {
+  Run r{in, store.watch().drops(), false, false};
+  return run_proc(r, s);
+}
+
+int run_fn_return(Interp& in, Store& store, const Statement& s) {
+  Run r{in, store.watch().drops(), false, false};
+  return run_fn_return(r, s);
+}
+
 int run_local(Interp& in, const Statement& s) {
   check_local_allowed(in);
   // Numbers only, with room for every frame: the room checks all pass.

@@ -49,6 +49,9 @@ Value fn_call(Run& r, const Node& n);
 // The statements; each returns how the statement loop goes on (StatementEnd).
 int run_proc(Run& r, const Statement& s);
 int run_fn_return(Run& r, const Statement& s);
+// The same where every factor's room check is sure to pass.
+int run_proc(Interp& in, Store& store, const Statement& s);
+int run_fn_return(Interp& in, Store& store, const Statement& s);
 int run_local(Interp& in, const Statement& s);
 int run_endproc(Interp& in, const Statement& s);
 

@@ -405,7 +405,11 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       }
       break;
     case StatementKind::FnReturn:
+      if (sure_room(in, s.pending, room_base)) return run_fn_return(in, store, s);
+      break;
     case StatementKind::Proc:
+      if (sure_room(in, s.pending, room_base)) return run_proc(in, store, s);
+      break;
     case StatementKind::Print:
       break;
   }
