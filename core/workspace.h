@@ -150,7 +150,7 @@ class Workspace {
   // Before the bytes at a (not wrapping) become the n bytes at v: a change
   // to a marked byte drops the decoded forms.
   [[gnu::noinline]] void changing(uint16_t a, const void* v, uint32_t n) const {
-    if (!watch_->any_marked_flat(a, n) && !watch_->logging()) return;
+    if (!watch_->any_marked_flat(a, n) && !watch_->logging()) [[likely]] return;
     const uint8_t* p = static_cast<const uint8_t*>(v);
     for (uint32_t i = 0; i < n; ++i) watch_->store(uint16_t(a + i), bytes_[uint16_t(a + i)], p[i]);
   }

@@ -8,7 +8,7 @@ namespace zrk {
 MemoryWatch::MemoryWatch() {
   std::memset(marks_, 0, sizeof marks_);
   std::memset(blocks_, 0, sizeof blocks_);
-  std::memset(pages_, 0, sizeof pages_);
+  std::memset(page_blocks_, 0, sizeof page_blocks_);
 }
 
 void MemoryWatch::mark(uint16_t a, uint32_t n) {
@@ -16,7 +16,7 @@ void MemoryWatch::mark(uint16_t a, uint32_t n) {
     const uint16_t b = uint16_t(a + i);
     marks_[b] = 1;
     blocks_[b >> kBlockBits] = 1;
-    pages_[b >> 8] = 1;
+    page_blocks_[b >> 8] |= uint16_t(1u << ((b >> kBlockBits) & 15));
   }
   if (n != 0) any_ = true;
 }
@@ -82,10 +82,10 @@ void MemoryWatch::drop_all() {
   ++drops_;
   if (any_) {
     for (int page = 0; page < 0x100; ++page) {
-      if (!pages_[page]) continue;
+      if (!page_blocks_[page]) continue;
       std::memset(marks_ + (page << 8), 0, 0x100);
       std::memset(blocks_ + (page << (8 - kBlockBits)), 0, 1u << (8 - kBlockBits));
-      pages_[page] = 0;
+      page_blocks_[page] = 0;
     }
     any_ = false;
   }

@@ -21,14 +21,25 @@ class MemoryWatch {
   void mark(uint16_t a, uint32_t n = 1);
   bool marked(uint16_t a) const { return marks_[a] != 0; }
   // Whether any byte of a's 256-byte page is marked.
-  bool page_marked(uint16_t a) const { return pages_[a >> 8] != 0; }
+  bool page_marked(uint16_t a) const { return page_blocks_[a >> 8] != 0; }
+  // Whether any 16-byte block that [a, a + n) touches holds a mark
+  // (0 < n <= 256, not wrapping): the blocks' bits of at most two pages.
+  [[gnu::always_inline]] bool blocks_marked(uint16_t a, uint32_t n) const {
+    const uint32_t first = a >> kBlockBits, last = uint16_t(a + n - 1) >> kBlockBits;
+    uint32_t bits = page_blocks_[first >> 4];
+    if (last >> 4 != first >> 4) bits |= uint32_t(page_blocks_[last >> 4]) << 16;
+    bits >>= first & 15;
+    const uint32_t count = last - first + 1;
+    return (count >= 32 ? bits : bits & ((1u << count) - 1)) != 0;
+  }
   // Whether any byte of a's 16-byte block is marked.
   bool block_marked(uint16_t a) const { return blocks_[a >> kBlockBits] != 0; }
   // Whether any byte of [a, a + n) is marked (n <= 0x10000).
   bool any_marked(uint16_t a, uint32_t n) const;
   // The same for a range that does not wrap (a + n <= 0x10000).
   bool any_marked_flat(uint16_t a, uint32_t n) const {
-    return any_ && n != 0 && any_marked_within(a, uint32_t(a) + n);
+    if (!any_ || n == 0 || (n <= 0x100 && !blocks_marked(a, n))) return false;
+    return any_marked_within(a, uint32_t(a) + n);
   }
 
   // Called before byte a changes from old to v.
@@ -91,7 +102,7 @@ class MemoryWatch {
   static constexpr int kBlocks = 0x10000 >> kBlockBits;
   uint8_t marks_[0x10000];
   uint8_t blocks_[kBlocks + 8];  // per 16-byte block: any byte marked; 8 spare, never set
-  uint8_t pages_[0x100];     // per 256-byte page: any block marked
+  uint16_t page_blocks_[0x100];  // per 256-byte page: bit i, its block i marked
   bool any_ = false;
   uint32_t drops_ = 0;
   DropListener listener_ = nullptr;
