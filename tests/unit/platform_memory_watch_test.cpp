@@ -219,6 +219,9 @@ TEST_F(MemoryWatchTest, RangesAgreeWithTheirBytes) {
         bool any = false;
         for (uint32_t i = 0; i < n; ++i) any |= watch.marked(uint16_t(a + i));
         ASSERT_EQ(watch.any_marked(a, n), any) << std::hex << a << " +" << std::dec << n;
+        if (uint32_t(a) + n <= 0x10000) {
+          ASSERT_EQ(watch.any_marked_flat(a, n), any) << std::hex << a << " +" << std::dec << n;
+        }
       }
     }
   }
