@@ -35,7 +35,11 @@ namespace {
 // type read. HoldString keeps a string where it lies in the heap when k
 // is set and it does, else pushes it (PendString always does). Rnd's k: 0
 // plain, 1 of the constant, 2 of the integer variable; Str's: 1 for STR$~.
-// StringOf and MidCount take the held count or position. StoreString sets
+// StringOf and MidCount take the held count or position. Mixed code fuses
+// a string variable with the HoldString or Len after it (HoldVar, LenVar)
+// and an integer constant with the LEFT$, RIGHT$, MID$ or MID$ count that
+// reads it (LeftCount, RightCount, MidFrom, MidCountOf: the constant in k).
+// StoreString sets
 // in.ptr to k (the statement's end) before it stores, as the assignment
 // does. A binary operator's step is kBinary + 16 * form + operator code,
 // the form saying where its right operand comes from.
@@ -52,7 +56,8 @@ namespace {
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
   S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)            \
-  S(StartMixed, 0, 0)
+  S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 0, 0) S(LeftCount, 0, 0)              \
+  S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -92,6 +97,12 @@ constexpr bool kNumberStep[] = {STEPS(STEP_NUMBER)};
 #define MIXED_PROBE_Search ~, 1
 #define MIXED_PROBE_SearchFrom ~, 1
 #define MIXED_PROBE_StoreString ~, 1
+#define MIXED_PROBE_HoldVar ~, 1
+#define MIXED_PROBE_LenVar ~, 1
+#define MIXED_PROBE_LeftCount ~, 1
+#define MIXED_PROBE_RightCount ~, 1
+#define MIXED_PROBE_MidFrom ~, 1
+#define MIXED_PROBE_MidCountOf ~, 1
 #define MIXED_SECOND(a, b, ...) b
 #define MIXED_IS(...) MIXED_SECOND(__VA_ARGS__, 0, ~)
 #define MIXED_OF(name) MIXED_IS(MIXED_PROBE_##name)
@@ -469,6 +480,32 @@ void emit_address(Emitter& e, const Node* n) {
   e.integer_steps.back() = true;
 }
 
+// The fused steps of mixed code: a step that reads the value the step
+// before it made, that value being dead after it (every node starts with a
+// step that makes a value or reads none).
+void fuse(Emitter& e) {
+  std::vector<Instr> out{e.out[0]};
+  for (size_t i = 1; i < e.out.size(); ++i) {
+    Instr s = e.out[i];
+    const bool next = i + 1 < e.out.size();
+    const uint8_t then = next ? e.out[i + 1].op : uint8_t(End);
+    if (s.op == StringVar && (then == HoldString || then == Len)) {
+      s.op = then == Len ? LenVar : HoldVar;
+      if (then == HoldString) {
+        s.k = e.out[i + 1].k;
+        s.code = e.out[i + 1].code;
+      }
+      ++i;
+    } else if (s.op == Constant && e.integer_steps[i] &&
+               (then == Left || then == Right || then == Mid || then == MidCount)) {
+      s.op = then == Left ? LeftCount : then == Right ? RightCount : then == Mid ? MidFrom : MidCountOf;
+      ++i;
+    }
+    out.push_back(s);
+  }
+  e.out = std::move(out);
+}
+
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
   bool integer = true, number = true, mixed = true;
@@ -484,7 +521,10 @@ const Instr* finish(Store& store, Emitter& e) {
   }
   if (integer) e.out[0].op = StartInteger;
   else if (number) e.out[0].op = StartNumber;
-  else if (mixed) e.out[0].op = StartMixed;
+  else if (mixed) {
+    e.out[0].op = StartMixed;
+    fuse(e);
+  }
   void* m = store.allocate(sizeof(Instr) * e.out.size());
   if (m == nullptr) return nullptr;
   Instr* code = static_cast<Instr*>(m);
@@ -721,6 +761,16 @@ inline Value held_string(Interp& in, uint32_t held) {
       in.ptr = uint16_t(pc->k);
       store_string_var(in, pc->code ? f.target : pc->addr, acc);
       return acc;
+    g_HoldVar: f.bases[f.held++] = hold(in, load_string_var(in, pc->addr), pc->k != 0, pc->code); NEXT_G;
+    g_LenVar: acc = Value::of_int(in.ws[uint16_t(pc->addr + string_desc::length)]); NEXT_G;
+    g_LeftCount: acc = left_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k)); NEXT_G;
+    g_RightCount: acc = right_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k)); NEXT_G;
+    g_MidFrom: acc = mid_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k)); NEXT_G;
+    g_MidCountOf: {
+      const uint8_t p = uint8_t(f.bases[--f.held]);
+      acc = mid_of(in, held_string(in, f.bases[--f.held]), p, uint8_t(pc->k));
+      NEXT_G;
+    }
     g_Str: acc = str_of(in, acc, pc->k != 0); NEXT_G;
     g_Val: acc = val_of(in, acc); NEXT_G;
     g_StringOf: acc = string_of(in, uint8_t(f.bases[--f.held]), acc); NEXT_G;
@@ -1071,6 +1121,20 @@ template <uint8_t C>
       const uint16_t p = uint16_t(ai);
       const Value b = pop_pending_string(in);
       ai = instr_of_pending(in, b, p == 0 ? 0 : uint16_t(p - 1)).integer;
+      NEXT_S;
+    }
+    s_HoldVar:
+      sa = load16(in, uint16_t(pc->addr + string_desc::text));
+      sl = in.ws[uint16_t(pc->addr + string_desc::length)];
+      f.bases[f.held++] = hold(in, string(), pc->k != 0, pc->code);
+      NEXT_S;
+    s_LenVar: ai = in.ws[uint16_t(pc->addr + string_desc::length)]; NEXT_S;
+    s_LeftCount: set(left_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k))); NEXT_S;
+    s_RightCount: set(right_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k))); NEXT_S;
+    s_MidFrom: set(mid_of(in, held_string(in, f.bases[--f.held]), uint8_t(pc->k))); NEXT_S;
+    s_MidCountOf: {
+      const uint8_t p = uint8_t(f.bases[--f.held]);
+      set(mid_of(in, held_string(in, f.bases[--f.held]), p, uint8_t(pc->k)));
       NEXT_S;
     }
     s_StoreString:

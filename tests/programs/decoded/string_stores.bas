@@ -10,7 +10,8 @@
 100 FOR i%=1 TO 30:s$=MID$(s$,2)+LEFT$(s$,1):s$=s$:NEXT:PRINT s$
 105 REM Integer operators that overflow amid strings go on as reals
 106 FOR i%=1 TO 3:u$=STR$(LEN(s$)*1000000000*i%)+STRING$(i%,"ab"):k%=INSTR(s$+"LO","LO",i%*4)
-107 PRINT LEN(s$)*2147483647+LEN(t$);" ";u$;" ";k%;" ";ASC(MID$(s$,i%*300))*2147483647:NEXT
+107 PRINT LEN(s$)*200000000-2200000000+LEN(t$);" ";u$;" ";k%;" ";ASC(MID$(s$,i%*300))*2147483647
+108 PRINT LEN(s$)*200000000-2200000000+LEN(LEFT$(s$,i%)+MID$(s$,9)+MID$(s$,2,1)+RIGHT$(s$,2)+MID$(s$,i%,2)):NEXT
 110 HIMEM=(!&E2 AND &FFFF)+1600
 120 b$="":c$="":FOR i%=1 TO 200:b$=b$+CHR$(65+i% MOD 26):c$=b$+"-":IF i% MOD 8=0 PRINT LEN c$;
 130 NEXT
