@@ -425,6 +425,12 @@ int run_statement(Interp& in, Store& store, const Statement& s) {
   return step(in, store, s, room_base(in, static_cast<const char*>(__builtin_frame_address(0))));
 }
 
+#ifdef ZRK_CHECK_DECODED
+constexpr bool kChecking = true;  // line ends through run_checked too
+#else
+constexpr bool kChecking = false;
+#endif
+
 int run_forms(Interp& in, Store& store, const Statement* form) {
   const uint32_t room = room_base(in, static_cast<const char*>(__builtin_frame_address(0)));
   const Statement* const* forms = store.forms();
@@ -441,12 +447,17 @@ int run_forms(Interp& in, Store& store, const Statement* form) {
     } else if (next == kFunctionReturned) [[unlikely]] {
       return next;
     }
-    begin_statement(in);
-    // A drop leaves no form: the statement is read from the text then.
-    form = forms[in.ptr];
-    if (form == nullptr) [[unlikely]] {
-      form = form_when_due(in, store, in.ptr);
-      if (form == nullptr) return -1;
+    for (;;) {
+      begin_statement(in);
+      // A drop leaves no form: the statement is read from the text then.
+      form = forms[in.ptr];
+      if (form == nullptr) [[unlikely]] {
+        form = form_when_due(in, store, in.ptr);
+        if (form == nullptr) return -1;
+      }
+      if (kChecking || form->kind != StatementKind::EndOfLine) break;
+      in.ptr = form->end;
+      begin_line(in);
     }
   }
 }
