@@ -270,12 +270,14 @@ inline int run_return(Interp& in, const Statement& s) {
   return node(r, n);
 }
 
-// FOR of an integer variable, every factor's room sure.
-int run_integer_for(Interp& in, const Statement& s) {
-  const VarRef var{s.target.addr, kTypeInteger};
-  const uint32_t drops = in.ws.watch().drops();
-  const Value start = unchecked_value(in, s, 0);
-  if (start.is_int()) store_integer(in, var.addr, start.integer);
+// FOR with its values from value_of(i), expression i's value: the start
+// stored, then the limit, the step and the frame.
+template <typename ValueOf>
+[[gnu::always_inline]] inline int run_for(Interp& in, const Statement& s, uint32_t drops,
+                                          ValueOf value_of) {
+  const VarRef var{s.target.addr, s.target.type};
+  const Value start = value_of(0);
+  if (var.type == kTypeInteger && start.is_int()) store_integer(in, var.addr, start.integer);
   else store_number(in, var, start);
   if (in.ws.watch().drops() != drops) {
     // The store changed bytes the form was read from.
@@ -283,11 +285,16 @@ int run_integer_for(Interp& in, const Statement& s) {
     for_limits(in, var);
     return kNextStatement;
   }
-  const Value limit = unchecked_value(in, s, 1);
-  const Value step = s.expr[2] ? unchecked_value(in, s, 2) : Value::of_int(1);
+  const Value limit = value_of(1);
+  const Value step = s.expr[2] ? value_of(2) : Value::of_int(1);
   in.ptr = s.end;
   push_for_frame(in, var, limit, step);
   return kNextStatement;
+}
+
+// FOR of an integer variable, every factor's room sure.
+int run_integer_for(Interp& in, const Statement& s) {
+  return run_for(in, s, in.ws.watch().drops(), [&](int i) { return unchecked_value(in, s, i); });
 }
 
 // The statements with expressions (room: the code may run unchecked).
@@ -311,21 +318,7 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       if (r.general) return if_branch(in, taken) == Next::Line ? kNextLine : kNextStatement;
       return taken ? branch(in, s.then_ptr, s.then_kind) : branch(in, s.else_ptr, s.else_kind);
     }
-    case StatementKind::For: {
-      const VarRef var{s.target.addr, s.target.type};
-      store_number(in, var, value(r, s, 0));
-      if (in.ws.watch().drops() != r.drops) {
-        // The store changed bytes the form was read from.
-        in.ptr = s.after_start;
-        for_limits(in, var);
-        return kNextStatement;
-      }
-      const Value limit = value(r, s, 1);
-      const Value step = s.expr[2] ? value(r, s, 2) : Value::of_int(1);
-      in.ptr = s.end;
-      push_for_frame(in, var, limit, step);
-      return kNextStatement;
-    }
+    case StatementKind::For: return run_for(in, s, r.drops, [&](int i) { return value(r, s, i); });
     case StatementKind::Until: {
       until_frame(in);
       const bool done = integer_value(r, s, 0) != 0;
