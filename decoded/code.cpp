@@ -39,7 +39,8 @@ namespace {
 // a string variable with the HoldString or Len after it (HoldVar, LenVar)
 // and an integer constant with the LEFT$, RIGHT$, MID$ or MID$ count that
 // reads it (LeftCount, RightCount, MidFrom, MidCountOf: the constant in k).
-// StoreString sets
+// ScaleUp and ScaleDown are the number steps' * and / by a constant
+// power of two. StoreString sets
 // in.ptr to k (the statement's end) before it stores, as the assignment
 // does. A binary operator's step is kBinary + 16 * form + operator code,
 // the form saying where its right operand comes from.
@@ -57,7 +58,8 @@ namespace {
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
   S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)            \
   S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 0, 0) S(LeftCount, 0, 0)              \
-  S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0)
+  S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0) S(ScaleUp, 0, 1)           \
+  S(ScaleDown, 0, 1)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -506,6 +508,13 @@ void fuse(Emitter& e) {
   e.out = std::move(out);
 }
 
+// A number step's * or / by a constant power of two, as the scaling step.
+void scale_by_power_of_two(Instr& i) {
+  if (i.op != binary(FromConstant, kOpMultiply) && i.op != binary(FromConstant, kOpDivide)) return;
+  if (word_is_int(i.number) || word_real(i.number).mantissa != 0x80000000u) return;
+  i.op = i.op == binary(FromConstant, kOpMultiply) ? ScaleUp : ScaleDown;
+}
+
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
   bool integer = true, number = true, mixed = true;
@@ -519,9 +528,12 @@ const Instr* finish(Store& store, Emitter& e) {
     mixed &= op < kBinary ? kMixedStep[op] && (integer_step || !kIntegerStep[op] || op == Hold)
                           : integer_step;
   }
-  if (integer) e.out[0].op = StartInteger;
-  else if (number) e.out[0].op = StartNumber;
-  else if (mixed) {
+  if (integer) {
+    e.out[0].op = StartInteger;
+  } else if (number) {
+    e.out[0].op = StartNumber;
+    for (Instr& i : e.out) scale_by_power_of_two(i);
+  } else if (mixed) {
     e.out[0].op = StartMixed;
     fuse(e);
   }
@@ -670,6 +682,8 @@ inline Value held_string(Interp& in, uint32_t held) {
     g_StartInteger:
     g_StartNumber:
     g_StartMixed:
+    g_ScaleUp:
+    g_ScaleDown:
       std::abort();  // a step the code was not compiled for
     g_End: return acc;
     g_Constant: acc = value_of(pc->number); NEXT_G;
@@ -914,6 +928,27 @@ template <uint8_t C>
     n_Not: w = word_of_int(~integer(w)); NEXT_N;
     n_Numeric: w = word_of(pc->numeric(value_of(w))); NEXT_N;
     n_Sqr: w = sqr_of(w); NEXT_N;
+    n_ScaleUp: {
+      PUT_PENDING;
+      // An integer by an integer, or 0, as * gives it.
+      if (word_is_int(w) && (pc->code || w.bits == 0)) {
+        w = operate<kOpMultiply>(in, w, pc->code ? word_of_int(pc->k) : pc->number);
+        NEXT_N;
+      }
+      const NumberWord l = word_is_int(w) ? word_of_real(nonzero_to_real(word_int(w))) : w;
+      w = scale_real(word_real(l), word_real(pc->number), true);
+      NEXT_N;
+    }
+    n_ScaleDown: {
+      PUT_PENDING;
+      if (w.bits == 0) {
+        w = operate<kOpDivide>(in, w, pc->number);
+        NEXT_N;
+      }
+      const NumberWord l = word_is_int(w) ? word_of_real(nonzero_to_real(word_int(w))) : w;
+      w = scale_real(word_real(l), word_real(pc->number), false);
+      NEXT_N;
+    }
     n_ElementRefAddress: w = word_of_int(element_at(in, *pc->element)); NEXT_N;
     n_TargetElement: f.target = element_at(in, *pc->element); NEXT_N;
     n_SaveTarget: f.target = uint16_t(word_int(w)); NEXT_N;

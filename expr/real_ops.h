@@ -103,6 +103,15 @@ NumberWord out_of_range(int exponent);
   return word_of_real(Real{uint32_t(quotient), uint8_t(exponent), a.negative != b.negative});
 }
 
+// a times (up) or over a power of two b (mantissa &80000000): exactly as
+// multiply_reals and divide_reals give it, the mantissa unchanged.
+[[gnu::always_inline]] inline NumberWord scale_real(Real a, Real b, bool up) {
+  const int exponent = up ? a.exponent + b.exponent - 0x80 : a.exponent - b.exponent + 0x80;
+  if (unsigned(exponent - 1) >= unsigned(real_ops::kMaxExponent)) [[unlikely]]
+    return real_ops::out_of_range(exponent);
+  return word_of_real(Real{a.mantissa, uint8_t(exponent), a.negative != b.negative});
+}
+
 // -1, 0 or 1.
 [[gnu::always_inline]] inline int compare_reals(Real a, Real b) {
   if (a.negative != b.negative) return a.negative ? -1 : 1;

@@ -1,6 +1,7 @@
 // Integer and real arithmetic: memory formats, conversions, the four real
 // operations to the bit, integer operators, power and comparison.
 #include "tests/unit/numbers_fixture.h"
+#include "expr/real_ops.h"
 
 namespace zrk::test {
 namespace {
@@ -248,6 +249,27 @@ TEST(NumbersRealDivide, ErrorsAndRange) {
   EXPECT_EQ(error_of([] { num_divide(Value::of_int(0), Value::of_int(0)); }), kDivisionByZero);
   EXPECT_EQ(error_of([] { num_divide(num("1E38"), num("1E-10")); }), kTooBig);
   EXPECT_TRUE(num_divide(num("1E-30"), num("1E30")).is_int());
+}
+
+// Scaling by a power of two stands in for * and / by one: the same bits,
+// overflow and underflow at every exponent of either operand.
+TEST(NumbersRealScale, AgreesWithMultiplyAndDivideByPowersOfTwo) {
+  const uint32_t mantissas[] = {0x80000000u, 0x80000001u, 0xC90FDAA2u, 0xFFFFFFFFu};
+  for (const uint32_t m : mantissas)
+    for (int ea = 1; ea <= 0xFF; ea += 5)
+      for (int eb = 1; eb <= 0xFF; ++eb)
+        for (const int signs : {0, 1, 2, 3}) {
+          const Real a{m, uint8_t(ea), (signs & 1) != 0};
+          const Real b{0x80000000u, uint8_t(eb), (signs & 2) != 0};
+          for (const bool up : {true, false}) {
+            const auto reference = [&] { return up ? multiply_reals(a, b) : divide_reals(a, b); };
+            const int error = error_of(reference);
+            ASSERT_EQ(error_of([&] { scale_real(a, b, up); }), error) << ea << " " << eb << " " << up;
+            if (error < 0) {
+              ASSERT_EQ(scale_real(a, b, up).bits, reference().bits) << ea << " " << eb << " " << up;
+            }
+          }
+        }
 }
 
 TEST(NumbersIntegerDivide, DivAndModSigns) {

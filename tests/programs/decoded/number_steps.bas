@@ -12,10 +12,11 @@
 120 J%=A*3+H:M%(I%+2)=C*2-I%:?B%=E+7:B%!4=D*100:S=SQR(I%+2)*1.5+I%DIV2
 130 PRINT J%;" ";M%(I%+2);" ";?B%;" ";B%!4;" ";S
 140 X=&7FFFFFF0+I%*8+H:Y=I%*&40000000+H:W=-&7FFFFFFF-I%+Z:PRINT X;" ";Y;" ";W
+145 X=A*4+I%*0.5-B/8+Z*2:Y=I%*&40000000*2:W=1E-38*(I%+3)/1024:PRINT X;" ";Y;" ";W
 150 NEXT
 160 ON ERROR PRINT "error ";ERR;" at line ";ERL:GOTO 180
 170 E%=0
-180 E%=E%+1:K%=0:IF E%>7 THEN END
+180 E%=E%+1:K%=0:IF E%>8 THEN END
 190 K%=K%+1
 200 IF E%=1 THEN X=1+H*(2+R(K%)/(K%-2))
 210 IF E%=2 THEN X=H+2*SQR(1-K%)
@@ -24,4 +25,5 @@
 240 IF E%=5 THEN M%(K%)=(K%+H)*1E9
 250 IF E%=6 THEN X=H+R(K%+2)
 260 IF E%=7 THEN X=H+(K%*&7FFFFFFF)*H:?B%=X
+265 IF E%=8 THEN X=H+(Q+K%)*4
 270 PRINT E%;" ";K%;" ";X:GOTO 190
