@@ -17,7 +17,7 @@ inline NumberWord word_of_real(Real r) {
   return {r.mantissa | uint64_t(r.exponent) << 32 | uint64_t(r.negative) << 40};
 }
 inline uint8_t word_exponent(NumberWord w) { return uint8_t(w.bits >> 32); }
-inline bool word_is_int(NumberWord w) { return word_exponent(w) == 0; }
+inline bool word_is_int(NumberWord w) { return (w.bits & 0xFF00000000ull) == 0; }
 inline int32_t word_int(NumberWord w) { return int32_t(uint32_t(w.bits)); }
 inline Real word_real(NumberWord w) {
   return Real{uint32_t(w.bits), word_exponent(w), ((w.bits >> 40) & 1) != 0};
