@@ -17,9 +17,10 @@ Next statement_until(Interp& in);
 // The steps of FOR, NEXT and UNTIL after their text has been read.
 // FOR after the start value is stored: TO, STEP and the frame.
 void for_limits(Interp& in, VarRef var);
-// FOR: the frame, with in.ptr at the end of the statement.
-// The same with the limit and step in their memory form (packed_real).
+// FOR: the frame, with in.ptr at the end of the statement; the limit and
+// step in their memory form (packed_real).
 void push_packed_for_frame(Interp& in, VarRef var, uint64_t limit, uint64_t step);
+// The same from their values.
 inline void push_for_frame(Interp& in, VarRef var, const Value& limit, const Value& step) {
   push_packed_for_frame(in, var, packed_real(limit), packed_real(step));
 }
