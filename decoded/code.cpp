@@ -624,6 +624,29 @@ const Instr* compile_let(Store& store, const Target& target, const Node* value, 
     NEXT;                                                                                  \
   }
 
+// Indirection and its target, as the evaluator reads them: the base held
+// while the offset is read; the same in every table but for where the
+// value is (INTEGER reads it as an integer, LOADED takes the value at `at`).
+#define INDIRECT_STEPS(M, NEXT, INTEGER, LOADED)                    \
+  M##_Hold : f.bases[f.held++] = uint32_t(INTEGER);                 \
+  NEXT;                                                             \
+  M##_IndirectAt : {                                                \
+    const uint16_t at = uint16_t(INTEGER);                          \
+    LOADED;                                                         \
+    NEXT;                                                           \
+  }                                                                 \
+  M##_IndirectOffset : {                                            \
+    const uint32_t offset = uint32_t(INTEGER);                      \
+    const uint16_t at = uint16_t(f.bases[--f.held] + offset);       \
+    LOADED;                                                         \
+    NEXT;                                                           \
+  }                                                                 \
+  M##_TargetIndirect : {                                            \
+    const uint32_t a = uint32_t(INTEGER);                           \
+    f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + a : a); \
+    NEXT;                                                           \
+  }
+
 namespace {
 
 // What a run holds besides its value: the elements being subscripted and
@@ -755,18 +778,7 @@ inline Value held_string(Interp& in, uint32_t held) {
       }
       return acc;
     }
-    g_Hold: f.bases[f.held++] = uint32_t(integer(acc)); NEXT_G;
-    g_IndirectAt: acc = load_value(in, VarRef{uint16_t(integer(acc)), uint8_t(pc->k)}); NEXT_G;
-    g_IndirectOffset: {
-      const uint32_t offset = uint32_t(integer(acc));
-      acc = load_value(in, VarRef{uint16_t(f.bases[--f.held] + offset), uint8_t(pc->k)});
-      NEXT_G;
-    }
-    g_TargetIndirect: {
-      const uint32_t a = uint32_t(integer(acc));
-      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + a : a);
-      NEXT_G;
-    }
+    INDIRECT_STEPS(g, NEXT_G, integer(acc), acc = load_value(in, VarRef{at, uint8_t(pc->k)}))
     g_StoreByte:
       store_number(in, VarRef{f.target, kTypeByte}, acc);
       return acc;
@@ -808,6 +820,12 @@ inline Value held_string(Interp& in, uint32_t held) {
                   acc = pc->op == ElementLoad ? load_value(in, VarRef{addr, type}) : Value::of_int(addr))
   }
 }
+
+// A table entry of the loop with label prefix p: the step's label where
+// the loop runs it (flag 1), else p_bad.
+#define STEP_ENTRY(flag, p, name) STEP_ENTRY_##flag(p, name)
+#define STEP_ENTRY_1(p, name) &&p##_##name,
+#define STEP_ENTRY_0(p, name) &&p##_bad,
 
 // Number steps: the value is the word w, in a register. Two reals, two
 // integers, or an integer other than 0 with a real take the operator's own
@@ -902,13 +920,9 @@ template <uint8_t C>
                                          const Frame* resume) {
   Frame f;
   if (resume != nullptr) [[unlikely]] f = *resume;
-#define N_ENTRY(name, integer, number) N_ENTRY_##number(name)
-#define N_ENTRY_1(name) &&n_##name,
-#define N_ENTRY_0(name) &&n_bad,
+#define N_ENTRY(name, integer, number) STEP_ENTRY(number, n, name)
   static const void* const kN[] = {STEPS(N_ENTRY) FORMS(N_LABEL)};
 #undef N_ENTRY
-#undef N_ENTRY_1
-#undef N_ENTRY_0
   static_assert(sizeof kN / sizeof *kN == kBinary + 80);
   goto *kN[pc->op];
   {
@@ -958,18 +972,7 @@ template <uint8_t C>
     n_StoreReal:
       store_real_word(in, pc->code ? f.target : pc->addr, w);
       return value_of(w);
-    n_Hold: f.bases[f.held++] = uint32_t(integer(w)); NEXT_N;
-    n_IndirectAt: w = word_of_int(peek(in, uint16_t(integer(w)), uint8_t(pc->k))); NEXT_N;
-    n_IndirectOffset: {
-      const uint32_t offset = uint32_t(integer(w));
-      w = word_of_int(peek(in, uint16_t(f.bases[--f.held] + offset), uint8_t(pc->k)));
-      NEXT_N;
-    }
-    n_TargetIndirect: {
-      const uint32_t a = uint32_t(integer(w));
-      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + a : a);
-      NEXT_N;
-    }
+    INDIRECT_STEPS(n, NEXT_N, integer(w), w = word_of_int(peek(in, at, uint8_t(pc->k))))
     n_StoreByte:
       in.ws[f.target] = uint8_t(integer(w));
       return value_of(w);
@@ -1020,13 +1023,9 @@ template <uint8_t C>
 [[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
   int32_t ai = 0;
   Frame f;
-#define I_ENTRY(name, integer, number) I_ENTRY_##integer(name)
-#define I_ENTRY_1(name) &&i_##name,
-#define I_ENTRY_0(name) &&i_bad,
+#define I_ENTRY(name, integer, number) STEP_ENTRY(integer, i, name)
   static const void* const kI[] = {STEPS(I_ENTRY) FORMS(I_LABEL)};
 #undef I_ENTRY
-#undef I_ENTRY_1
-#undef I_ENTRY_0
   static_assert(sizeof kI / sizeof *kI == kBinary + 80);
   goto *kI[pc->op];
   {
@@ -1047,12 +1046,7 @@ template <uint8_t C>
     i_StoreInteger:
       store32(in, pc->code ? f.target : pc->addr, uint32_t(ai));
       return Value::of_int(ai);
-    i_Hold: f.bases[f.held++] = uint32_t(ai); NEXT_I;
-    i_IndirectAt: ai = peek(in, uint16_t(ai), uint8_t(pc->k)); NEXT_I;
-    i_IndirectOffset: ai = peek(in, uint16_t(f.bases[--f.held] + uint32_t(ai)), uint8_t(pc->k)); NEXT_I;
-    i_TargetIndirect:
-      f.target = uint16_t(pc->code == 2 ? f.bases[--f.held] + uint32_t(ai) : uint32_t(ai));
-      NEXT_I;
+    INDIRECT_STEPS(i, NEXT_I, ai, ai = peek(in, at, uint8_t(pc->k)))
     i_StoreByte:
       in.ws[f.target] = uint8_t(ai);
       return Value::of_int(ai);
@@ -1207,6 +1201,7 @@ template <uint8_t C>
 #undef TO_NUMBER
 #undef NEXT_N
 #undef ELEMENT_STEPS
+#undef INDIRECT_STEPS
 
 namespace {
 
