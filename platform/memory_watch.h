@@ -22,23 +22,15 @@ class MemoryWatch {
   bool marked(uint16_t a) const { return marks_[a] != 0; }
   // Whether any byte of a's 256-byte page is marked.
   bool page_marked(uint16_t a) const { return page_blocks_[a >> 8] != 0; }
-  // Whether any 16-byte block that [a, a + n) touches holds a mark
-  // (0 < n <= 256, not wrapping): the blocks' bits of at most two pages.
-  [[gnu::always_inline]] bool blocks_marked(uint16_t a, uint32_t n) const {
-    const uint32_t first = a >> kBlockBits, last = uint16_t(a + n - 1) >> kBlockBits;
-    uint32_t bits = page_blocks_[first >> 4];
-    if (last >> 4 != first >> 4) bits |= uint32_t(page_blocks_[last >> 4]) << 16;
-    bits >>= first & 15;
-    const uint32_t count = last - first + 1;
-    return (count >= 32 ? bits : bits & ((1u << count) - 1)) != 0;
-  }
   // Whether any byte of a's 16-byte block is marked.
   bool block_marked(uint16_t a) const { return blocks_[a >> kBlockBits] != 0; }
   // Whether any byte of [a, a + n) is marked (n <= 0x10000).
   bool any_marked(uint16_t a, uint32_t n) const;
   // The same for a range that does not wrap (a + n <= 0x10000).
   bool any_marked_flat(uint16_t a, uint32_t n) const {
-    if (!any_ || n == 0 || (n <= 0x100 && !blocks_marked(a, n))) return false;
+    if (!any_ || n == 0) return false;
+    if (n <= 16 && a <= 0x10000 - 16) return few_marked(a, n);
+    if (n <= 0x100 && !blocks_marked(a, n)) return false;
     return any_marked_within(a, uint32_t(a) + n);
   }
 
@@ -93,6 +85,24 @@ class MemoryWatch {
   const uint8_t* marks() const { return marks_; }
 
  private:
+  // Whether any 16-byte block that [a, a + n) touches holds a mark
+  // (0 < n <= 256, not wrapping): the blocks' bits of at most two pages.
+  bool blocks_marked(uint16_t a, uint32_t n) const {
+    const uint32_t first = a >> kBlockBits, last = uint16_t(a + n - 1) >> kBlockBits;
+    uint32_t bits = page_blocks_[first >> 4];
+    if (last >> 4 != first >> 4) bits |= uint32_t(page_blocks_[last >> 4]) << 16;
+    bits >>= first & 15;
+    const uint32_t count = last - first + 1;
+    return (count >= 32 ? bits : bits & ((1u << count) - 1)) != 0;
+  }
+  // The marks of [a, a + n) (0 < n <= 16, a + 16 <= 0x10000) as one or two words.
+  bool few_marked(uint16_t a, uint32_t n) const {
+    uint64_t first, last;
+    std::memcpy(&first, marks_ + a, 8);
+    if (n < 8) return (first & (~uint64_t(0) >> (64 - 8 * n))) != 0;
+    std::memcpy(&last, marks_ + a + n - 8, 8);
+    return (first | last) != 0;
+  }
   [[gnu::noinline]] void store_each(uint16_t a, const uint8_t* old, uint16_t v);
   bool any_marked_within(uint32_t a, uint32_t end) const;
   bool marked_in_block(uint32_t a, uint32_t end) const;
