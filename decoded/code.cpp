@@ -79,6 +79,14 @@ constexpr bool kNumberStep[] = {STEPS(STEP_NUMBER)};
 #define MIXED_PROBE_Pend ~, 1
 #define MIXED_PROBE_Hold ~, 1
 #define MIXED_PROBE_TargetElement ~, 1
+#define MIXED_PROBE_SaveTarget ~, 1
+#define MIXED_PROBE_Element ~, 1
+#define MIXED_PROBE_ElementBegin ~, 1
+#define MIXED_PROBE_ElementNext ~, 1
+#define MIXED_PROBE_ElementIndex ~, 1
+#define MIXED_PROBE_ElementLoad ~, 1
+#define MIXED_PROBE_ElementAddress ~, 1
+#define MIXED_PROBE_ElementRefAddress ~, 1
 #define MIXED_PROBE_StoreInteger ~, 1
 #define MIXED_PROBE_StringVar ~, 1
 #define MIXED_PROBE_StringLiteral ~, 1
@@ -525,7 +533,10 @@ const Instr* finish(Store& store, Emitter& e) {
     integer &= integer_step;
     number &= number_step(e.out[i]);
     // Strings, and numbers that stay integers unless an operator overflows.
-    mixed &= op < kBinary ? kMixedStep[op] && (integer_step || !kIntegerStep[op] || op == Hold)
+    const bool string_element = (op == Element && e.out[i].element->type == kTypeStringVar) ||
+                                (op == ElementLoad && e.out[i].k == kTypeStringVar);
+    mixed &= op < kBinary ? kMixedStep[op] && (integer_step || !kIntegerStep[op] || op == Hold ||
+                                               string_element)
                           : integer_step;
   }
   if (integer) {
@@ -1105,6 +1116,15 @@ template <uint8_t C>
     sa = v.str_addr;
     sl = v.str_len;
   };
+  // An integer or string element's value.
+  const auto element = [&](uint16_t a, uint8_t type) {
+    if (type == kTypeInteger) {
+      ai = int32_t(load32(in, a));
+    } else {
+      sa = load16(in, uint16_t(a + string_desc::text));
+      sl = in.ws[uint16_t(a + string_desc::length)];
+    }
+  };
   goto *kS[pc->op];
   {
     s_bad: std::abort();  // a step the code was not compiled for
@@ -1117,6 +1137,9 @@ template <uint8_t C>
       NEXT_S;
     s_Hold: f.bases[f.held++] = uint32_t(ai); NEXT_S;
     s_TargetElement: f.target = element_at(in, *pc->element); NEXT_S;
+    s_SaveTarget: f.target = uint16_t(ai); NEXT_S;
+    s_Element: element(element_at(in, *pc->element), pc->element->type); NEXT_S;
+    s_ElementRefAddress: ai = element_at(in, *pc->element); NEXT_S;
     s_StoreInteger:
       store32(in, pc->code ? f.target : pc->addr, uint32_t(ai));
       return Value::of_int(ai);
@@ -1171,6 +1194,7 @@ template <uint8_t C>
       store_string_var(in, pc->code ? f.target : pc->addr, string());
       return string();
     FORMS(S_BINARY)
+    ELEMENT_STEPS(s, NEXT_S, ai, if (pc->op == ElementAddress) ai = int32_t(addr); else element(addr, type))
   }
 }
 

@@ -12,6 +12,11 @@
 106 FOR i%=1 TO 3:u$=STR$(LEN(s$)*1000000000*i%)+STRING$(i%,"ab"):k%=INSTR(s$+"LO","LO",i%*4)
 107 PRINT LEN(s$)*200000000-2200000000+LEN(t$);" ";u$;" ";k%;" ";ASC(MID$(s$,i%*300))*2147483647
 108 PRINT LEN(s$)*200000000-2200000000+LEN(LEFT$(s$,i%)+MID$(s$,9)+MID$(s$,2,1)+RIGHT$(s$,2)+MID$(s$,i%,2)):NEXT
-110 HIMEM=(!&E2 AND &FFFF)+1600
+109 REM Elements of string arrays, read past their bounds
+110 DIM g$(2,3):FOR i%=0 TO 2:FOR j%=0 TO 3:g$(i%,j%)=CHR$(65+i%)+STR$(j%):NEXT:NEXT
+111 ON ERROR PRINT "error ";ERR;" ";g$(2,3);" ";LEN(g$(1,j%-2)):GOTO 113
+112 FOR i%=0 TO 4:PRINT g$(i%,i% MOD 4);LEN(g$(i%+0,3));" ";:NEXT
+113 ON ERROR OFF
+114 HIMEM=(!&E2 AND &FFFF)+1600
 120 b$="":c$="":FOR i%=1 TO 200:b$=b$+CHR$(65+i% MOD 26):c$=b$+"-":IF i% MOD 8=0 PRINT LEN c$;
 130 NEXT
