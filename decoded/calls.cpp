@@ -89,7 +89,7 @@ uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
 
 // As run_function_body runs it, the first statement's form run at once
 // without the general statement loop in between.
-Value body(Interp& in, uint16_t f, const Call& c) {
+[[gnu::always_inline]] inline Value body(Interp& in, uint16_t f, const Call& c) {
   in.set_word(uint16_t(f + frame::position), c.after);
   in.ptr = c.body;
   FunctionBody running(in);

@@ -23,6 +23,7 @@
 #include "statements/control_stack.h"
 #include "statements/jumps.h"
 #include "statements/loops.h"
+#include "statements/procedures.h"
 #include "core/tokens.h"
 #include "core/stack_space.h"
 
@@ -335,6 +336,17 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
   return kNextStatement;
 }
 
+// "=" whose code may run unchecked. A FN call in the code that has finished
+// the expression from the text has left in.ptr after it.
+[[gnu::always_inline]] inline int return_sure(Interp& in, const Statement& s) {
+  const Node* e = s.expr[0];
+  const bool var = e->kind == Kind::IntVar;
+  const Value v = var ? Value::of_int(int32_t(in.dword(e->addr))) : run_code(in, s.code[0]);
+  if (var || !s.callout) in.ptr = s.end;
+  return_value(in, v);
+  return kFunctionReturned;
+}
+
 // The statement's run (room_base: 512 where the native stack has room for
 // code, else more than any stack can give).
 [[gnu::always_inline]] inline int step(Interp& in, Store& store, const Statement& s,
@@ -398,7 +410,10 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
       }
       break;
     case StatementKind::FnReturn:
-      if (sure_room(in, s.pending, room_base)) return run_fn_return(in, store, s);
+      if (sure_room(in, s.pending, room_base)) {
+        if (s.code[0] || s.expr[0]->kind == Kind::IntVar) return return_sure(in, s);
+        return run_fn_return(in, store, s);
+      }
       break;
     case StatementKind::Proc:
       if (sure_room(in, s.pending, room_base)) return run_proc(in, store, s);

@@ -1,6 +1,7 @@
 10 REM FN calls inside decoded expressions: a call that pokes the operand
 20 REM waiting above its frame, one that moves its own return position, one
-30 REM returning a string or a real where an integer was expected
+30 REM returning a string or a real where an integer was expected, in an
+35 REM expression or in the "=" of another FN
 40 H%=HIMEM
 50 ON ERROR PRINT "error ";ERR;" at ";ERL;" ";:GOTO C%
 60 R%=0:C%=70
@@ -17,7 +18,9 @@
 160 PRINT:R%=0:C%=170
 170 R%=R%+1:IF R%>5 THEN 190
 180 IF FNw(R%) THEN PRINT "t";:GOTO 170 ELSE PRINT "f";:GOTO 170
-190 PRINT
+190 PRINT:R%=0:C%=192
+192 R%=R%+1:IF R%<6 THEN PRINT FNu(R%);" ";:GOTO 192
+194 PRINT
 195 END
 200 DEF FNp(k%)
 210 IF k%=3 THEN !(H%-6)=100
@@ -37,3 +40,4 @@
 640 REPEAT P%=P%+1:UNTIL ?P%=ASC"t" AND ?(P%+1)=34
 650 P%=P%+2:?(H%-2)=P% AND 255:?(H%-1)=P% DIV 256
 660 =1
+700 DEF FNu(k%)=FNt(k%)*2+1
