@@ -92,21 +92,7 @@ Value num_divide(const Value& a, const Value& b) {
   return real_divide(real_of(a), real_of(b));
 }
 
-int32_t int_div(int32_t a, int32_t b) {
-  if (b == 0) raise_error(kDivisionByZero);
-  uint32_t x = a < 0 ? 0u - uint32_t(a) : uint32_t(a);
-  uint32_t y = b < 0 ? 0u - uint32_t(b) : uint32_t(b);
-  uint32_t q = x / y;
-  return int32_t((a < 0) != (b < 0) ? 0u - q : q);
-}
-
-int32_t int_mod(int32_t a, int32_t b) {
-  if (b == 0) raise_error(kDivisionByZero);
-  uint32_t x = a < 0 ? 0u - uint32_t(a) : uint32_t(a);
-  uint32_t y = b < 0 ? 0u - uint32_t(b) : uint32_t(b);
-  uint32_t r = x % y;
-  return int32_t(a < 0 ? 0u - r : r);
-}
+[[noreturn]] void division_by_zero() { raise_error(kDivisionByZero); }
 
 Value power(const Value& base, const Value& exponent) {
   assert(base.is_number() && exponent.is_number());
