@@ -1237,12 +1237,15 @@ namespace {
 
 }  // namespace
 
-Value run_code(Interp& in, const Instr* code) {
+static_assert(StartInteger == kIntegerCode);
+
+Value run_integer_code(Interp& in, const Instr* code) { return run_integer_steps(in, code + 1); }
+
+Value run_other_code(Interp& in, const Instr* code) {
   if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, nullptr);
-  if (code->op == StartInteger) return run_integer_steps(in, code + 1);
   return run_general_code(in, code);
 }
 
-int32_t run_integer(Interp& in, const Instr* code) { return integer(run_code(in, code)); }
+int32_t integer_of(const Value& v) { return integer(v); }
 
 }  // namespace zrk::decoded

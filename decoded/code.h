@@ -53,11 +53,25 @@ const Instr* compile(Store& store, const Node* n, bool address = false);
 // target element's address, the value, the store, in the order the
 // assignment makes them (a string's after in.ptr becomes end).
 const Instr* compile_let(Store& store, const Target& target, const Node* value, uint16_t end);
+// The first step of code that runs on the integer steps.
+constexpr uint8_t kIntegerCode = 1;
+// Runs code whose first step is kIntegerCode, or any other.
+Value run_integer_code(Interp& in, const Instr* code);
+Value run_other_code(Interp& in, const Instr* code);
+// A number's integer as the evaluator's integer reads take it (a real
+// truncated, a string a Type mismatch).
+int32_t integer_of(const Value& v);
+
 // Runs it: the value, or for an element address code the address as an integer.
-Value run_code(Interp& in, const Instr* code);
-// Runs it for an integer (a condition, a subscript, an integer target): a
-// real is truncated as the evaluator's integer reads are.
-int32_t run_integer(Interp& in, const Instr* code);
+inline Value run_code(Interp& in, const Instr* code) {
+  if (code->op == kIntegerCode) return run_integer_code(in, code);
+  return run_other_code(in, code);
+}
+// Runs it for an integer (a condition, a subscript, an integer target).
+inline int32_t run_integer(Interp& in, const Instr* code) {
+  const Value v = run_code(in, code);
+  return v.is_int() ? v.integer : integer_of(v);
+}
 
 // NOT of a number (the numeric function the integer steps run themselves).
 Value not_of(const Value& v);

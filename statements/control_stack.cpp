@@ -51,4 +51,32 @@ void restore_string_local_frame(Interp& in, VarRef ref) {
   drop_frame(in, uint16_t(frame::local_data + length));
 }
 
+void restore_any_local_frame(Interp& in) {
+  const uint16_t f = in.sp;
+  // The eight bytes after the kind word, as place_number_local_frame stores them.
+  uint64_t fields = 0;
+  if (f <= 0x10000 - kNumericLocalFrameSize) {
+    std::memcpy(&fields, in.ws.data() + f + frame::local_var, 8);
+  } else {
+    for (uint16_t i = 8; i-- > 0;) fields = fields << 8 | in.ws[uint16_t(f + frame::local_var + i)];
+  }
+  const VarRef ref{uint16_t(fields), uint8_t(fields >> 24)};
+  // The high word, then the low word.
+  const uint32_t saved = uint32_t(fields >> 32);
+  const uint32_t value = saved << 16 | saved >> 16;
+  // Any type but these three (a poked frame's) is restored as an integer.
+  const bool dword = ref.type == kTypeInteger ||
+                     (ref.type != kTypeReal && ref.type != kTypeByte && !is_string_type(ref.type));
+  if (dword) {
+    in.set_dword(ref.addr, value);
+  } else if (is_string_type(ref.type)) {
+    return restore_string_local_frame(in, ref);
+  } else if (ref.type == kTypeByte) {
+    in.ws[ref.addr] = uint8_t(value);
+  } else {
+    const uint64_t bytes = value | (fields >> 16 & 0xFF) << 32;
+    in.ws.store_small(ref.addr, reinterpret_cast<const uint8_t*>(&bytes), real_var::size);
+  }
+  drop_frame(in, kNumericLocalFrameSize);
+}
 }  // namespace zrk
