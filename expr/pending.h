@@ -68,8 +68,13 @@ inline void pop_number(Interp& in, Value& v) {
 [[gnu::always_inline]] inline void push_pending_string(Interp& in, const Value& s, uint8_t code = 0) {
   const uint16_t top = uint16_t(in.sp - 2 - s.str_len);
   copy_bytes(in, uint16_t(top + 2), s.str_addr, s.str_len);
-  in.ws[top] = s.str_len;
-  in.ws[uint16_t(top + 1)] = code;
+  // The header: length, then code.
+  if (top != 0xFFFF) [[likely]] {
+    in.ws.store16(top, uint16_t(s.str_len | code << 8));
+  } else {
+    in.ws[top] = s.str_len;
+    in.ws[uint16_t(top + 1)] = code;
+  }
   in.sp = top;
 }
 
