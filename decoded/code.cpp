@@ -57,7 +57,7 @@ namespace {
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
   S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)            \
-  S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 0, 0) S(LeftCount, 0, 0)              \
+  S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 1, 1) S(LeftCount, 0, 0)              \
   S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0) S(ScaleUp, 0, 1)           \
   S(ScaleDown, 0, 1)
 
@@ -490,21 +490,35 @@ void emit_address(Emitter& e, const Node* n) {
   e.integer_steps.back() = true;
 }
 
-// The fused steps of mixed code: a step that reads the value the step
-// before it made, that value being dead after it (every node starts with a
-// step that makes a value or reads none).
+// The fused steps: a step that reads the value the step before it made,
+// that value being dead after it (every node starts with a step that makes
+// a value or reads none). A string variable's LEN is an integer step.
+void fuse_lengths(Emitter& e) {
+  size_t to = 1;
+  for (size_t i = 1; i < e.out.size(); ++i, ++to) {
+    e.out[to] = e.out[i];
+    e.integer_steps[to] = e.integer_steps[i];
+    if (e.out[i].op == StringVar && i + 1 < e.out.size() && e.out[i + 1].op == Len) {
+      e.out[to].op = LenVar;
+      e.integer_steps[to] = true;
+      ++i;
+    }
+  }
+  e.out.resize(to);
+  e.integer_steps.resize(to);
+}
+
+// Mixed code's.
 void fuse(Emitter& e) {
   std::vector<Instr> out{e.out[0]};
   for (size_t i = 1; i < e.out.size(); ++i) {
     Instr s = e.out[i];
     const bool next = i + 1 < e.out.size();
     const uint8_t then = next ? e.out[i + 1].op : uint8_t(End);
-    if (s.op == StringVar && (then == HoldString || then == Len)) {
-      s.op = then == Len ? LenVar : HoldVar;
-      if (then == HoldString) {
-        s.k = e.out[i + 1].k;
-        s.code = e.out[i + 1].code;
-      }
+    if (s.op == StringVar && then == HoldString) {
+      s.op = HoldVar;
+      s.k = e.out[i + 1].k;
+      s.code = e.out[i + 1].code;
       ++i;
     } else if (s.op == Constant && e.integer_steps[i] &&
                (then == Left || then == Right || then == Mid || then == MidCount)) {
@@ -525,6 +539,7 @@ void scale_by_power_of_two(Instr& i) {
 
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
+  fuse_lengths(e);
   bool integer = true, number = true, mixed = true;
   for (size_t i = 1; i < e.out.size(); ++i) {
     const uint8_t op = e.out[i].op;
@@ -941,6 +956,7 @@ template <uint8_t C>
     n_End: return value_of(w);
     n_Constant: w = pc->number; NEXT_N;
     n_IntVar: w = word_of_int(int32_t(load32(in, pc->addr))); NEXT_N;
+    n_LenVar: w = word_of_int(in.ws[uint16_t(pc->addr + string_desc::length)]); NEXT_N;
     n_RealVar: w = real_word_at(in, pc->addr); NEXT_N;
     n_Element: w = number_word_at(in, element_at(in, *pc->element), pc->element->type); NEXT_N;
     n_Pend:
@@ -1044,6 +1060,7 @@ template <uint8_t C>
     i_End: return Value::of_int(ai);
     i_Constant: ai = pc->k; NEXT_I;
     i_IntVar: ai = int32_t(load32(in, pc->addr)); NEXT_I;
+    i_LenVar: ai = in.ws[uint16_t(pc->addr + string_desc::length)]; NEXT_I;
     i_Element: ai = int32_t(load32(in, element_at(in, *pc->element))); NEXT_I;
     i_Pend:
       in.sp = uint16_t(in.sp - kPendingNumberSize);
