@@ -39,10 +39,11 @@ Value argument(Run& r, const Call& c, int i) {
 // number and every argument code.
 bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in, c.room); }
 
-// The n (N at most) arguments of numbers evaluated and pending in turn, then
-// assigned to their formals, the last first.
+// The n (N at most) formals of numbers saved, their arguments evaluated and
+// pending in turn, then assigned to them, the last first.
 template <int N>
 [[gnu::always_inline]] inline void bind_numbers(Interp& in, const Call& c, int n = N) {
+  for (int i = 0; i < n; ++i) place_number_local_frame(in, c.formals[i]);
   Value args[N];
   for (int i = 0; i < n; ++i) {
     args[i] = run_code(in, c.code[i]);
@@ -57,7 +58,6 @@ template <int N>
 // frames are placed unchecked.
 [[gnu::always_inline]] inline uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
   const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
-  for (uint8_t i = 0; i < c.count; ++i) place_number_local_frame(in, c.formals[i]);
   switch (c.count) {
     case 0: break;
     case 1: bind_numbers<1>(in, c); break;
@@ -88,8 +88,9 @@ uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
 }
 
 // As run_function_body runs it, the first statement's form run at once
-// without the general statement loop in between.
-[[gnu::always_inline]] inline Value body(Interp& in, uint16_t f, const Call& c) {
+// without the general statement loop in between. Where the call was sure
+// the native stack has room for the body's code.
+[[gnu::always_inline]] inline Value body(Interp& in, uint16_t f, const Call& c, bool sure) {
   in.set_word(uint16_t(f + frame::position), c.after);
   in.ptr = c.body;
   FunctionBody running(in);
@@ -98,7 +99,10 @@ uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
     // The caller's form holds the store (Running) while the body runs.
     Store& store = *static_cast<Store*>(in.decoded);
     const Statement* form = store.form(in.ptr);
-    if ((form ? run_forms(in, store, form) : run_decoded_at(in)) != kFunctionReturned)
+    const int next = form == nullptr ? run_decoded_at(in)
+                     : sure          ? run_forms(in, store, form, kRoomForCode)
+                                     : run_forms(in, store, form);
+    if (next != kFunctionReturned)
       statement_loop_from_text(in);
     return in.fn_result;
   } catch (const BasicError& e) {
@@ -112,9 +116,9 @@ uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
   Interp& in = r.in;
   if (const Call* c = n.call) {
     // The native stack is not exhausted where the call is sure.
-    if (sure(in, *c)) return body(in, enter_sure(in, *c, true), *c);
+    if (sure(in, *c)) return body(in, enter_sure(in, *c, true), *c, true);
     if (native_stack_exhausted(in)) raise_error(kNoRoom);
-    return body(in, enter_checked(r, *c, true), *c);
+    return body(in, enter_checked(r, *c, true), *c, false);
   }
   in.ptr = n.addr;
   return in.functions[kFnHandler](in);

@@ -425,7 +425,7 @@ int run_with_expressions(Interp& in, Store& store, const Statement& s, bool room
 }
 
 // 512, or more than any stack can give when the native stack has no room for code.
-uint32_t room_base(const Interp& in, const char* here) { return native_room(in, here) ? 512 : 0x20000; }
+uint32_t room_base(const Interp& in, const char* here) { return native_room(in, here) ? kRoomForCode : 0x20000; }
 
 }  // namespace
 
@@ -440,7 +440,10 @@ constexpr bool kChecking = false;
 #endif
 
 int run_forms(Interp& in, Store& store, const Statement* form) {
-  const uint32_t room = room_base(in, static_cast<const char*>(__builtin_frame_address(0)));
+  return run_forms(in, store, form, room_base(in, static_cast<const char*>(__builtin_frame_address(0))));
+}
+
+int run_forms(Interp& in, Store& store, const Statement* form, uint32_t room) {
   const Statement* const* forms = store.forms();
   for (;;) {
     int next;

@@ -21,6 +21,10 @@ int run_statement(Interp& in, Store& store, const Statement& s);
 // when the watch has dropped the forms, kFunctionReturned when a function
 // has returned.
 int run_forms(Interp& in, Store& store, const Statement* form);
+// The same with the room base known: kRoomForCode where the native stack
+// has room for code, as a sure call has just found.
+constexpr uint32_t kRoomForCode = 512;
+int run_forms(Interp& in, Store& store, const Statement* form, uint32_t room);
 
 // The statement at in.ptr, its start made, and the ones after it from their
 // forms (run_forms); -1 when it is to be read from the text.
