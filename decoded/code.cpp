@@ -56,7 +56,7 @@ namespace {
   S(TargetElement, 1, 1) S(SaveTarget, 1, 1) S(StoreInteger, 1, 1) S(StoreReal, 1, 1)    \
   S(Hold, 1, 1) S(IndirectAt, 1, 1) S(IndirectOffset, 1, 1) S(TargetIndirect, 1, 1)      \
   S(StoreByte, 1, 1) S(Rnd, 0, 1) S(Str, 0, 0) S(Val, 0, 0) S(StringOf, 0, 0)            \
-  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 0, 0) S(StoreString, 0, 0)            \
+  S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 1, 0) S(StoreString, 0, 0)            \
   S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 1, 1) S(LeftCount, 0, 0)              \
   S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0) S(ScaleUp, 0, 1)           \
   S(ScaleDown, 0, 1)
@@ -278,7 +278,7 @@ void Emitter::emit(const Node* n) {
       failed |= n->step == nullptr;  // without one the nodes run it
       i.op = FnCall;
       i.step = n->step;
-      return push(i, false);
+      return push(i, true);  // a call that returns a real hands over
   }
 }
 
@@ -537,6 +537,16 @@ void scale_by_power_of_two(Instr& i) {
   i.op = i.op == binary(FromConstant, kOpMultiply) ? ScaleUp : ScaleDown;
 }
 
+// Gives each FnCall of integer code the count of numbers pending under it (k).
+void count_pending_at_calls(std::vector<Instr>& code) {
+  int32_t pending = 0;
+  for (Instr& i : code) {
+    if (i.op == Pend) ++pending;
+    else if (i.op >= kBinary && (i.op - kBinary) / 16 == FromPending) --pending;
+    else if (i.op == FnCall) i.k = pending;
+  }
+}
+
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
   fuse_lengths(e);
@@ -556,6 +566,7 @@ const Instr* finish(Store& store, Emitter& e) {
   }
   if (integer) {
     e.out[0].op = StartInteger;
+    count_pending_at_calls(e.out);
   } else if (number) {
     e.out[0].op = StartNumber;
     for (Instr& i : e.out) scale_by_power_of_two(i);
@@ -1047,6 +1058,13 @@ template <uint8_t C>
     NEXT_I;                                                                        \
   }
 
+// Whether the n numbers pending at sp are integers, as pop_number reads them.
+inline bool pending_ints(const Interp& in, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (in.ws[uint16_t(in.sp + i * kPendingNumberSize + 4)] != 0) return false;
+  return true;
+}
+
 [[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
   int32_t ai = 0;
   Frame f;
@@ -1078,6 +1096,15 @@ template <uint8_t C>
     i_StoreByte:
       in.ws[f.target] = uint8_t(ai);
       return Value::of_int(ai);
+    i_FnCall: {
+      Value v;
+      if (!fn_step(in, *pc->step, v)) return v;
+      // A real, or pending numbers under the call that it has changed into
+      // reals, go on through the general steps.
+      if (!v.is_int() || !pending_ints(in, pc->k)) [[unlikely]] return run_general(in, pc + 1, v, f);
+      ai = v.integer;
+      NEXT_I;
+    }
     i_StoreReal: {
       // An integer in a real variable: its four bytes, then exponent 0.
       const uint16_t a = pc->code ? f.target : pc->addr;

@@ -1,5 +1,5 @@
 10 REM FN calls inside decoded expressions: a call that pokes the operand
-20 REM waiting above its frame, one that moves its own return position, one
+20 REM waiting above its frame (its value, or its exponent), one that moves its own return position, one
 30 REM returning a string or a real where an integer was expected, in an
 35 REM expression or in the "=" of another FN
 40 H%=HIMEM
@@ -20,8 +20,10 @@
 180 IF FNw(R%) THEN PRINT "t";:GOTO 170 ELSE PRINT "f";:GOTO 170
 190 PRINT:R%=0:C%=192
 192 R%=R%+1:IF R%<6 THEN PRINT FNu(R%);" ";:GOTO 192
-194 PRINT
-195 END
+194 PRINT:R%=0:C%=196
+196 R%=R%+1:IF R%<6 THEN X=7+FNr(R%):PRINT X;" ";:GOTO 196
+198 PRINT
+199 END
 200 DEF FNp(k%)
 210 IF k%=3 THEN !(H%-6)=100
 220 =k%
@@ -41,3 +43,6 @@
 650 P%=P%+2:?(H%-2)=P% AND 255:?(H%-1)=P% DIV 256
 660 =1
 700 DEF FNu(k%)=FNt(k%)*2+1
+800 DEF FNr(k%)
+810 IF k%=3 THEN ?(H%-2)=&83
+820 =k%
