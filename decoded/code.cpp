@@ -1144,10 +1144,7 @@ inline bool pending_ints(const Interp& in, int32_t n) {
 #define S_LABEL_V(C) &&s_V_##C,
 #define S_LABEL_E(C) &&s_E_##C,
 #define S_ENTRY(name, integer, number) S_ENTRY_OF(MIXED_OF(name), name)
-#define S_ENTRY_OF(mixed, name) S_ENTRY_PICK(mixed, name)
-#define S_ENTRY_PICK(mixed, name) S_ENTRY_##mixed(name)
-#define S_ENTRY_1(name) &&s_##name,
-#define S_ENTRY_0(name) &&s_bad,
+#define S_ENTRY_OF(mixed, name) STEP_ENTRY(mixed, s, name)
 
 [[gnu::noinline]] Value run_mixed_steps(Interp& in, const Instr* pc, Frame& f) {
   static const void* const kS[] = {STEPS(S_ENTRY) FORMS(S_LABEL)};
@@ -1160,14 +1157,14 @@ inline bool pending_ints(const Interp& in, int32_t n) {
     sa = v.str_addr;
     sl = v.str_len;
   };
-  // An integer or string element's value.
+  // The string of the descriptor at a; an integer or string element's value.
+  const auto string_at = [&](uint16_t a) {
+    sa = load16(in, uint16_t(a + string_desc::text));
+    sl = in.ws[uint16_t(a + string_desc::length)];
+  };
   const auto element = [&](uint16_t a, uint8_t type) {
-    if (type == kTypeInteger) {
-      ai = int32_t(load32(in, a));
-    } else {
-      sa = load16(in, uint16_t(a + string_desc::text));
-      sl = in.ws[uint16_t(a + string_desc::length)];
-    }
+    if (type == kTypeInteger) ai = int32_t(load32(in, a));
+    else string_at(a);
   };
   goto *kS[pc->op];
   {
@@ -1187,10 +1184,7 @@ inline bool pending_ints(const Interp& in, int32_t n) {
     s_StoreInteger:
       store32(in, pc->code ? f.target : pc->addr, uint32_t(ai));
       return Value::of_int(ai);
-    s_StringVar:
-      sa = load16(in, uint16_t(pc->addr + string_desc::text));
-      sl = in.ws[uint16_t(pc->addr + string_desc::length)];
-      NEXT_S;
+    s_StringVar: string_at(pc->addr); NEXT_S;
     s_StringLiteral: set(bytes_to_accumulator(in, pc->bytes, pc->code)); NEXT_S;
     s_PendString: push_pending_string(in, string(), pc->code); NEXT_S;
     s_HoldString: f.bases[f.held++] = hold(in, string(), pc->k != 0, pc->code); NEXT_S;
@@ -1220,8 +1214,7 @@ inline bool pending_ints(const Interp& in, int32_t n) {
       NEXT_S;
     }
     s_HoldVar:
-      sa = load16(in, uint16_t(pc->addr + string_desc::text));
-      sl = in.ws[uint16_t(pc->addr + string_desc::length)];
+      string_at(pc->addr);
       f.bases[f.held++] = hold(in, string(), pc->k != 0, pc->code);
       NEXT_S;
     s_LenVar: ai = in.ws[uint16_t(pc->addr + string_desc::length)]; NEXT_S;
@@ -1257,9 +1250,6 @@ inline bool pending_ints(const Interp& in, int32_t n) {
 #undef S_LABEL_E
 #undef S_ENTRY
 #undef S_ENTRY_OF
-#undef S_ENTRY_PICK
-#undef S_ENTRY_1
-#undef S_ENTRY_0
 
 }  // namespace
 
