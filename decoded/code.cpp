@@ -1146,9 +1146,10 @@ inline bool pending_ints(const Interp& in, int32_t n) {
 #define S_ENTRY(name, integer, number) S_ENTRY_OF(MIXED_OF(name), name)
 #define S_ENTRY_OF(mixed, name) STEP_ENTRY(mixed, s, name)
 
-[[gnu::noinline]] Value run_mixed_steps(Interp& in, const Instr* pc, Frame& f) {
+[[gnu::noinline]] Value run_mixed_steps(Interp& in, const Instr* pc) {
   static const void* const kS[] = {STEPS(S_ENTRY) FORMS(S_LABEL)};
   static_assert(sizeof kS / sizeof *kS == kBinary + 80);
+  Frame f;
   int32_t ai = 0;
   uint16_t sa = 0;  // the string: its address
   uint8_t sl = 0;   // and length
@@ -1265,7 +1266,6 @@ namespace {
 
 [[gnu::noinline]] Value run_general_code(Interp& in, const Instr* code) {
   Frame f;
-  if (code->op == StartMixed) return run_mixed_steps(in, code + 1, f);
   return run_general(in, code + 1, Value{}, f);
 }
 
@@ -1277,6 +1277,7 @@ Value run_integer_code(Interp& in, const Instr* code) { return run_integer_steps
 
 Value run_other_code(Interp& in, const Instr* code) {
   if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, nullptr);
+  if (code->op == StartMixed) return run_mixed_steps(in, code + 1);
   return run_general_code(in, code);
 }
 
