@@ -13,6 +13,7 @@
 #include "decoded/forms.h"
 #include "decoded/run.h"
 #include "decoded/store.h"
+#include "decoded/sure_call.h"
 #include "expr/eval.h"
 #include "expr/operators.h"
 #include "expr/pending.h"
@@ -35,39 +36,6 @@ Value argument(Run& r, const Call& c, int i) {
   return node(r, c.args[i]);
 }
 
-// Whether no room check can fail while the call is entered: every formal a
-// number and every argument code.
-bool sure(const Interp& in, const Call& c) { return c.numbers && room_is_sure(in, c.room); }
-
-// The n (N at most) formals of numbers saved, their arguments evaluated and
-// pending in turn, then assigned to them, the last first.
-template <int N>
-[[gnu::always_inline]] inline void bind_numbers(Interp& in, const Call& c, int n = N) {
-  for (int i = 0; i < n; ++i) place_number_local_frame(in, c.formals[i]);
-  Value args[N];
-  for (int i = 0; i < n; ++i) {
-    args[i] = run_code(in, c.code[i]);
-    place_number_argument(in, c.formals[i], args[i]);
-  }
-  for (int i = n; i-- > 0;) assign_top_number(in, c.formals[i], args[i]);
-}
-
-// As enter_call makes a call: the frame, each formal saved, the arguments
-// evaluated and pushed while the formals hold their old values, then
-// assigned, the last first. Returns the frame. When the call is sure, the
-// frames are placed unchecked.
-[[gnu::always_inline]] inline uint16_t enter_sure(Interp& in, const Call& c, bool is_fn) {
-  const uint16_t f = place_frame(in, kReturnFrameSize, is_fn ? kFrameFn : kFrameProc);
-  switch (c.count) {
-    case 0: break;
-    case 1: bind_numbers<1>(in, c); break;
-    case 2: bind_numbers<2>(in, c); break;
-    case 3: bind_numbers<3>(in, c); break;
-    default: bind_numbers<kMaxCallFormals>(in, c, c.count); break;
-  }
-  return f;
-}
-
 uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
   Interp& in = r.in;
   stack_space_check(in);
@@ -87,48 +55,17 @@ uint16_t enter_checked(Run& r, const Call& c, bool is_fn) {
   return f;
 }
 
-// As run_function_body runs it, the first statement's form run at once
-// without the general statement loop in between. Where the call was sure
-// the native stack has room for the body's code.
-[[gnu::always_inline]] inline Value body(Interp& in, uint16_t f, const Call& c, bool sure) {
-  in.set_word(uint16_t(f + frame::position), c.after);
-  in.ptr = c.body;
-  FunctionBody running(in);
-  try {
-    begin_statement(in);
-    // The caller's form holds the store (Running) while the body runs.
-    Store& store = *static_cast<Store*>(in.decoded);
-    const Statement* form = store.form(in.ptr);
-    const int next = form == nullptr ? run_decoded_at(in)
-                     : sure          ? run_forms(in, store, form, kRoomForCode)
-                                     : run_forms(in, store, form);
-    if (next != kFunctionReturned)
-      statement_loop_from_text(in);
-    return in.fn_result;
-  } catch (const BasicError& e) {
-    trap_body_error(in, f, e);
-  }
-  return function_body_from(in, f);
-}
-
 // The call of the FnCall node n.
 [[gnu::always_inline]] inline Value call(Run& r, const Node& n) {
   Interp& in = r.in;
   if (const Call* c = n.call) {
     // The native stack is not exhausted where the call is sure.
-    if (sure(in, *c)) return body(in, enter_sure(in, *c, true), *c, true);
+    if (call_is_sure(in, *c)) return run_fn_body(in, enter_sure(in, *c, true), *c, true);
     if (native_stack_exhausted(in)) raise_error(kNoRoom);
-    return body(in, enter_checked(r, *c, true), *c, false);
+    return run_fn_body(in, enter_checked(r, *c, true), *c, false);
   }
   in.ptr = n.addr;
   return in.functions[kFnHandler](in);
-}
-
-// Whether the text no longer reads as the form after the call: it returned
-// elsewhere or the other type, or the forms were dropped.
-bool surprised(const Interp& in, const Node& n, const Value& v, uint32_t drops) {
-  return in.ptr != uint16_t(n.value.integer) || v.is_string() != n.string ||
-         in.ws.watch().drops() != drops;
 }
 
 }  // namespace
@@ -167,8 +104,9 @@ void prepare(Store& store, Node* n, FnStep::Level* path, int depth, uint16_t end
   }
 }
 
-// The rest of the expression from the text after the call's value v, as
-// the nodes around it finish once a call has made them general.
+
+}  // namespace
+
 Value finish_from_text(Interp& in, const FnStep& step, Value v) {
   for (uint8_t i = 0; i < step.depth; ++i) {
     const Node* n = step.levels[i].node;
@@ -191,8 +129,6 @@ Value finish_from_text(Interp& in, const FnStep& step, Value v) {
   return v;
 }
 
-}  // namespace
-
 void prepare_fn_steps(Store& store, Node* n, uint16_t end) {
   FnStep::Level path[kMaxStepDepth];
   prepare(store, n, path, 0, end, n->pending);
@@ -200,15 +136,7 @@ void prepare_fn_steps(Store& store, Node* n, uint16_t end) {
 
 bool fn_step(Interp& in, const FnStep& step, Value& acc) {
   Run r{in, in.ws.watch().drops(), false, false};
-  const Value v = call(r, *step.call);
-  // The code goes on unchecked only while every factor's check would pass.
-  if (!surprised(in, *step.call, v, r.drops) && stack_room(in, step.pending)) {
-    in.ptr = step.end;
-    acc = v;
-    return true;
-  }
-  acc = finish_from_text(in, step, v);
-  return false;
+  return stepped(in, step, call(r, *step.call), r.drops, acc);
 }
 
 Value code_with_calls(Run& r, const Instr* code, uint16_t end) {
@@ -221,7 +149,7 @@ Value code_with_calls(Run& r, const Instr* code, uint16_t end) {
 int run_proc(Run& r, const Statement& s) {
   Interp& in = r.in;
   const Call& c = *s.call;
-  const uint16_t f = sure(in, c) ? enter_sure(in, c, false) : enter_checked(r, c, false);
+  const uint16_t f = call_is_sure(in, c) ? enter_sure(in, c, false) : enter_checked(r, c, false);
   in.set_word(uint16_t(f + frame::position), c.after);
   in.ptr = c.body;
   return kNextStatement;

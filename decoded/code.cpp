@@ -9,6 +9,7 @@
 #include "decoded/calls.h"
 #include "decoded/forms.h"
 #include "decoded/store.h"
+#include "decoded/sure_call.h"
 #include "expr/arith.h"
 #include "expr/eval.h"
 #include "expr/mathfn.h"
@@ -40,7 +41,8 @@ namespace {
 // and an integer constant with the LEFT$, RIGHT$, MID$ or MID$ count that
 // reads it (LeftCount, RightCount, MidFrom, MidCountOf: the constant in k).
 // ScaleUp and ScaleDown are the number steps' * and / by a constant
-// power of two. StoreString sets
+// power of two. Integer code with FN calls starts with StartCalls and runs on
+// the integer steps that make them. StoreString sets
 // in.ptr to k (the statement's end) before it stores, as the assignment
 // does. A binary operator's step is kBinary + 16 * form + operator code,
 // the form saying where its right operand comes from.
@@ -59,7 +61,7 @@ namespace {
   S(Search, 0, 0) S(SearchFrom, 0, 0) S(FnCall, 1, 0) S(StoreString, 0, 0)            \
   S(StartMixed, 0, 0) S(HoldVar, 0, 0) S(LenVar, 1, 1) S(LeftCount, 0, 0)              \
   S(RightCount, 0, 0) S(MidFrom, 0, 0) S(MidCountOf, 0, 0) S(ScaleUp, 0, 1)           \
-  S(ScaleDown, 0, 1)
+  S(ScaleDown, 0, 1) S(StartCalls, 0, 0)
 
 #define STEP_NAME(name, integer, number) name,
 #define STEP_INTEGER(name, integer, number) integer != 0,
@@ -537,14 +539,17 @@ void scale_by_power_of_two(Instr& i) {
   i.op = i.op == binary(FromConstant, kOpMultiply) ? ScaleUp : ScaleDown;
 }
 
-// Gives each FnCall of integer code the count of numbers pending under it (k).
-void count_pending_at_calls(std::vector<Instr>& code) {
+// Gives each FnCall of integer code the count of numbers pending under it
+// (k); whether there is one.
+bool count_pending_at_calls(std::vector<Instr>& code) {
+  bool calls = false;
   int32_t pending = 0;
   for (Instr& i : code) {
     if (i.op == Pend) ++pending;
     else if (i.op >= kBinary && (i.op - kBinary) / 16 == FromPending) --pending;
-    else if (i.op == FnCall) i.k = pending;
+    else if (i.op == FnCall) i.k = pending, calls = true;
   }
+  return calls;
 }
 
 const Instr* finish(Store& store, Emitter& e) {
@@ -565,8 +570,7 @@ const Instr* finish(Store& store, Emitter& e) {
                           : integer_step;
   }
   if (integer) {
-    e.out[0].op = StartInteger;
-    count_pending_at_calls(e.out);
+    e.out[0].op = count_pending_at_calls(e.out) ? StartCalls : StartInteger;
   } else if (number) {
     e.out[0].op = StartNumber;
     for (Instr& i : e.out) scale_by_power_of_two(i);
@@ -744,6 +748,7 @@ inline Value held_string(Interp& in, uint32_t held) {
     g_StartMixed:
     g_ScaleUp:
     g_ScaleDown:
+    g_StartCalls:
       std::abort();  // a step the code was not compiled for
     g_End: return acc;
     g_Constant: acc = value_of(pc->number); NEXT_G;
@@ -1065,6 +1070,9 @@ inline bool pending_ints(const Interp& in, int32_t n) {
   return true;
 }
 
+// Code with FN calls runs on the loop with calls set, which makes a sure
+// call inline; the other loop stays as lean as before.
+template <bool calls>
 [[gnu::noinline]] Value run_integer_steps(Interp& in, const Instr* pc) {
   int32_t ai = 0;
   Frame f;
@@ -1097,13 +1105,17 @@ inline bool pending_ints(const Interp& in, int32_t n) {
       in.ws[f.target] = uint8_t(ai);
       return Value::of_int(ai);
     i_FnCall: {
-      Value v;
-      if (!fn_step(in, *pc->step, v)) return v;
-      // A real, or pending numbers under the call that it has changed into
-      // reals, go on through the general steps.
-      if (!v.is_int() || !pending_ints(in, pc->k)) [[unlikely]] return run_general(in, pc + 1, v, f);
-      ai = v.integer;
-      NEXT_I;
+      if constexpr (!calls) {
+        std::abort();
+      } else {
+        Value v;
+        if (!sure_fn_step(in, *pc->step, v)) return v;
+        // A real, or pending numbers under the call that it has changed into
+        // reals, go on through the general steps.
+        if (!v.is_int() || !pending_ints(in, pc->k)) [[unlikely]] return run_general(in, pc + 1, v, f);
+        ai = v.integer;
+        NEXT_I;
+      }
     }
     i_StoreReal: {
       // An integer in a real variable: its four bytes, then exponent 0.
@@ -1273,11 +1285,12 @@ namespace {
 
 static_assert(StartInteger == kIntegerCode);
 
-Value run_integer_code(Interp& in, const Instr* code) { return run_integer_steps(in, code + 1); }
+Value run_integer_code(Interp& in, const Instr* code) { return run_integer_steps<false>(in, code + 1); }
 
 Value run_other_code(Interp& in, const Instr* code) {
   if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, nullptr);
   if (code->op == StartMixed) return run_mixed_steps(in, code + 1);
+  if (code->op == StartCalls) return run_integer_steps<true>(in, code + 1);
   return run_general_code(in, code);
 }
 
