@@ -31,7 +31,7 @@ struct ElementRef {
 };
 
 struct Instr {
-  uint8_t op;      // the step (Op in code.cpp)
+  uint8_t op;      // the step (Op in steps.h)
   uint8_t code;    // string operator code; Element*: subscript index or count
   uint16_t addr;   // variables, arrays
   int32_t k;       // an integer constant; ElementLoad/ElementAddress: element type
