@@ -317,6 +317,18 @@ bool count_pending_at_calls(std::vector<Instr>& code) {
   return calls;
 }
 
+// Integer code that is an integer variable, one operator and an integer
+// constant: its first step says so (code: 1 + the operator, addr: the
+// variable, k: the constant), for run_code to run it without the loop.
+void mark_variable_and_constant(std::vector<Instr>& code) {
+  if (code.size() != 4 || code[1].op != IntVar || code[3].op != End) return;
+  const uint8_t op = code[2].op;
+  if (op < kBinary || (op - kBinary) / 16 != FromConstant) return;
+  code[0].code = uint8_t(1 + (op - kBinary) % 16);
+  code[0].addr = code[1].addr;
+  code[0].k = code[2].k;
+}
+
 const Instr* finish(Store& store, Emitter& e) {
   if (e.failed || !fits(e.out)) return nullptr;
   fuse_lengths(e);
@@ -336,6 +348,7 @@ const Instr* finish(Store& store, Emitter& e) {
   }
   if (integer) {
     e.out[0].op = count_pending_at_calls(e.out) ? StartCalls : StartInteger;
+    mark_variable_and_constant(e.out);
   } else if (number) {
     e.out[0].op = StartNumber;
     for (Instr& i : e.out) scale_by_power_of_two(i);
@@ -404,6 +417,17 @@ namespace {
 static_assert(StartInteger == kIntegerCode);
 
 Value run_integer_code(Interp& in, const Instr* code) { return run_integer_steps<false>(in, code + 1); }
+
+Value run_variable_and_constant(Interp& in, const Instr* code) {
+  // As the integer steps run IntVar and the operator on the constant.
+  int32_t l = int32_t(load32(in, code->addr));
+  const int32_t x = code->k;
+  put_pending_int(in, uint16_t(in.sp - kPendingNumberSize), l);
+  const uint8_t c = uint8_t(code->code - 1);
+  if (!integer_in_place(c, l, x)) [[unlikely]]
+    return value_of(word_of(apply_operator(in, c, Value::of_int(l), Value::of_int(x))));
+  return Value::of_int(l);
+}
 
 Value run_other_code(Interp& in, const Instr* code) {
   if (code->op == StartNumber) return run_number_steps(in, code + 1, NumberWord{0}, nullptr);

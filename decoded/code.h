@@ -55,8 +55,10 @@ const Instr* compile(Store& store, const Node* n, bool address = false);
 const Instr* compile_let(Store& store, const Target& target, const Node* value, uint16_t end);
 // The first step of code that runs on the integer steps.
 constexpr uint8_t kIntegerCode = 1;
-// Runs code whose first step is kIntegerCode, or any other.
+// Runs code whose first step is kIntegerCode: all of it, or the variable
+// and constant its first step holds (code not 0); or any other code.
 Value run_integer_code(Interp& in, const Instr* code);
+Value run_variable_and_constant(Interp& in, const Instr* code);
 Value run_other_code(Interp& in, const Instr* code);
 // A number's integer as the evaluator's integer reads take it (a real
 // truncated, a string a Type mismatch).
@@ -64,7 +66,10 @@ int32_t integer_of(const Value& v);
 
 // Runs it: the value, or for an element address code the address as an integer.
 inline Value run_code(Interp& in, const Instr* code) {
-  if (code->op == kIntegerCode) return run_integer_code(in, code);
+  if (code->op == kIntegerCode) {
+    if (code->code != 0) return run_variable_and_constant(in, code);
+    return run_integer_code(in, code);
+  }
   return run_other_code(in, code);
 }
 // Runs it for an integer (a condition, a subscript, an integer target).
