@@ -99,19 +99,9 @@ namespace zrk::decoded::steps {
     g_StoreInteger:
       store32(in, pc->code ? f.target : pc->addr, uint32_t(integer(acc)));
       return acc;
-    g_StoreReal: {
-      // As store_number writes a real variable: four bytes (an integer, or
-      // the mantissa with the sign in its top bit), then the exponent.
-      const uint16_t a = pc->code ? f.target : pc->addr;
-      if (acc.is_int()) {
-        store32(in, a, uint32_t(acc.integer));
-        in.ws[uint16_t(a + real_var::exponent)] = 0;
-      } else {
-        store32(in, a, (acc.real.mantissa & 0x7FFFFFFFu) | (acc.real.negative ? 0x80000000u : 0));
-        in.ws[uint16_t(a + real_var::exponent)] = acc.real.exponent;
-      }
+    g_StoreReal:
+      store_real(in, pc->code ? f.target : pc->addr, acc);
       return acc;
-    }
     INDIRECT_STEPS(g, NEXT_G, integer(acc), acc = load_value(in, VarRef{at, uint8_t(pc->k)}))
     g_StoreByte:
       store_number(in, VarRef{f.target, kTypeByte}, acc);

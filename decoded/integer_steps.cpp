@@ -72,13 +72,9 @@ template <bool calls>
         NEXT_I;
       }
     }
-    i_StoreReal: {
-      // An integer in a real variable: its four bytes, then exponent 0.
-      const uint16_t a = pc->code ? f.target : pc->addr;
-      store32(in, a, uint32_t(ai));
-      in.ws[uint16_t(a + real_var::exponent)] = 0;
+    i_StoreReal:
+      store_real(in, pc->code ? f.target : pc->addr, Value::of_int(ai));
       return Value::of_int(ai);
-    }
     FORMS(I_BINARY)
     ELEMENT_STEPS(i, NEXT_I, ai, ai = pc->op == ElementLoad ? int32_t(load32(in, addr)) : int32_t(addr))
   }
